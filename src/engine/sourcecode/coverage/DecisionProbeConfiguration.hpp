@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace halvenot::engine::sourcecode::coverage {
+
+/** One combination of condition values of a decision and how often it occurred. */
+class DecisionProbeConfiguration {
+public:
+    DecisionProbeConfiguration(bool decisionValue, int executionCount, std::optional<std::string> description)
+        : executionCount_(executionCount), description_(std::move(description)), decisionValue_(decisionValue) {}
+
+    bool getDecisionValue() const { return decisionValue_; }
+    const std::optional<std::string>& getDescription() const { return description_; }
+    int getExecutionCount() const { return executionCount_; }
+
+    /** The execution count and the description in parentheses ("3(a && b)"). */
+    std::string toString() const {
+        return std::to_string(executionCount_) + "(" + description_.value_or("null") + ")";
+    }
+
+private:
+    int executionCount_;
+    std::optional<std::string> description_;
+    bool decisionValue_;
+};
+
+}  // namespace halvenot::engine::sourcecode::coverage

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/sourcecode/coverage/ELineCoverage.hpp"
+#include "lib/commons/collections/CompactLines.hpp"
+
+namespace halvenot::engine::sourcecode::coverage {
+
+/**
+ * The line coverage of one source file: three disjoint sets of fully covered,
+ * partially covered and uncovered lines. Merging a line keeps the stronger of its
+ * present and its new state, so a line never loses coverage. The getters hand out the
+ * live sets; the type is neither copyable nor comparable by content.
+ */
+class LineCoverageInfo {
+public:
+    using CompactLines = lib::commons::collections::CompactLines;
+
+    LineCoverageInfo() = default;
+    LineCoverageInfo(const LineCoverageInfo&) = delete;
+    LineCoverageInfo& operator=(const LineCoverageInfo&) = delete;
+    LineCoverageInfo(LineCoverageInfo&&) noexcept = default;
+    LineCoverageInfo& operator=(LineCoverageInfo&&) noexcept = default;
+
+    CompactLines& getFullyCoveredLines() { return fullyCoveredLines_; }
+    CompactLines& getPartiallyCoveredLines() { return partiallyCoveredLines_; }
+    CompactLines& getUncoveredLines() { return uncoveredLines_; }
+    const CompactLines& getFullyCoveredLines() const { return fullyCoveredLines_; }
+    const CompactLines& getPartiallyCoveredLines() const { return partiallyCoveredLines_; }
+    const CompactLines& getUncoveredLines() const { return uncoveredLines_; }
+
+    /** A new set of the partially and fully covered lines. */
+    CompactLines getCoveredLines() const;
+    /** A new set of the lines of all three sets. */
+    CompactLines getAllCoverableLines() const;
+    /** Fully plus partially covered lines. */
+    int getCoveredLineCount() const;
+
+    /** Merges one line. */
+    void addLineCoverage(int line, ELineCoverage coverage);
+    /** Merges every line of the set with one state, by whole-set operations. */
+    void addLineCoverage(const CompactLines& lines, ELineCoverage coverage);
+    /** Merges the lines of the collection (copied into a set first). */
+    void addLineCoverage(const std::vector<int>& lines, ELineCoverage coverage);
+    /** Merges start to end, both included, one line at a time; nothing when start > end. */
+    void addRangeCoverage(int start, int end, ELineCoverage coverage);
+    /** Merges the coverage of another file: its fully, partially, then uncovered lines. */
+    void addAll(const LineCoverageInfo& other);
+
+    /** Adds the line to the set of the state without touching the others (the merge's last step). */
+    void setLineCoverage(int line, ELineCoverage coverage);
+
+private:
+    CompactLines fullyCoveredLines_;
+    CompactLines partiallyCoveredLines_;
+    CompactLines uncoveredLines_;
+};
+
+}  // namespace halvenot::engine::sourcecode::coverage

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace halvenot::engine::sourcecode::coverage {
+
+/** One condition of a decision under modified condition/decision coverage. */
+class McDcCondition {
+public:
+    McDcCondition(bool fulfilled, std::optional<std::string> description)
+        : description_(std::move(description)), fulfilled_(fulfilled) {}
+
+    const std::optional<std::string>& getDescription() const { return description_; }
+    bool isFulfilled() const { return fulfilled_; }
+
+    /** "+ (description)" when fulfilled, else "- (description)". */
+    std::string toString() const {
+        return std::string(fulfilled_ ? "+" : "-") + " (" + description_.value_or("null") + ")";
+    }
+
+private:
+    std::optional<std::string> description_;
+    bool fulfilled_;
+};
+
+}  // namespace halvenot::engine::sourcecode::coverage

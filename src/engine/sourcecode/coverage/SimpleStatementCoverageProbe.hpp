@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "engine/sourcecode/coverage/CoverageProbeBase.hpp"
+
+namespace halvenot::engine::sourcecode::coverage {
+
+/** A statement probe: how often one statement was executed. */
+class SimpleStatementCoverageProbe : public CoverageProbeBase {
+public:
+    SimpleStatementCoverageProbe(int line, int executionCount)
+        : CoverageProbeBase(line), executionCount_(executionCount) {}
+
+    int getExecutionCount() const { return executionCount_; }
+
+    /** "line 12 executed 3 times". */
+    std::string toString() const override {
+        return "line " + std::to_string(line_) + " executed " + std::to_string(executionCount_) + " times";
+    }
+
+private:
+    int executionCount_;
+};
+
+}  // namespace halvenot::engine::sourcecode::coverage

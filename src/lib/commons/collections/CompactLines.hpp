@@ -1,0 +1,145 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "lib/commons/error/Exceptions.hpp"
+
+namespace halvenot::lib::commons::collections {
+
+class CompactLinesIterator;
+
+/**
+ * A set of non-negative line numbers (0 to 2147483647) held as a bit set.
+ *
+ * The bits live in pages of 512 lines, kept in ascending page order; only pages that
+ * hold at least one line exist, so memory follows the lines present rather than the
+ * largest line. Unions, differences, counting and iteration work on 64-bit words.
+ *
+ * The set has reference semantics: it cannot be copied implicitly (use copy()), and
+ * equality is identity. Iteration is live: each step searches afresh for the next line
+ * above the current one, so lines added ahead of a running walk are visited and lines
+ * removed ahead of it are not.
+ */
+class CompactLines {
+public:
+    class const_iterator;
+
+    CompactLines() = default;
+    CompactLines(std::initializer_list<int> lines);
+    /** Adds every element of the range with add(), in the range's order. */
+    template <class Range>
+    explicit CompactLines(const Range& lines) {
+        for (auto line : lines) {
+            add(static_cast<int>(line));
+        }
+    }
+
+    CompactLines(const CompactLines&) = delete;
+    CompactLines& operator=(const CompactLines&) = delete;
+    CompactLines(CompactLines&& other) noexcept;
+    CompactLines& operator=(CompactLines&& other) noexcept;
+    ~CompactLines() = default;
+
+    /** A new set with the same lines. */
+    CompactLines copy() const;
+
+    void add(int line);
+    void remove(int line);
+    bool contains(int line) const;
+    /** Adds the lines start to end, both included; nothing when end is start - 1. */
+    void addRange(int start, int end);
+
+    int size() const;
+    bool isEmpty() const { return pages_.empty(); }
+
+    /** Union, in place; other is unchanged. */
+    void addAll(const CompactLines& other);
+    /** Difference, in place; other is unchanged. */
+    void removeAll(const CompactLines& other);
+
+    /** The smallest line at or above from, or -1 when there is none. */
+    int nextLine(int from) const;
+
+    CompactLinesIterator iterator() const;
+    const_iterator begin() const;
+    const_iterator end() const;
+
+    /** The lines in ascending order, joined by "," ("" for the empty set). */
+    std::string toString() const;
+
+    /** The number of 512-line pages held (memory follows it). */
+    std::size_t pageCount() const { return pages_.size(); }
+
+    /** Forward iterator over the lines; each step searches the live set (see class comment). */
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = int;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const int*;
+        using reference = int;
+
+        const_iterator() = default;
+        int operator*() const { return line_; }
+        const_iterator& operator++() {
+            line_ = line_ == MAX_LINE ? -1 : set_->nextLine(line_ + 1);
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator old = *this;
+            ++*this;
+            return old;
+        }
+        bool operator==(const const_iterator& other) const { return line_ == other.line_; }
+
+    private:
+        friend class CompactLines;
+        const_iterator(const CompactLines* set, int line) : set_(set), line_(line) {}
+        const CompactLines* set_ = nullptr;
+        int line_ = -1;
+    };
+
+    static constexpr int MAX_LINE = 2147483647;
+
+private:
+    using Word = std::uint64_t;
+    static constexpr int WORD_BITS = 64;
+    static constexpr int WORDS_PER_PAGE = 8;
+    static constexpr int PAGE_SHIFT = 9;  // 512 lines per page
+    static constexpr int LINES_PER_PAGE = 1 << PAGE_SHIFT;
+    using Page = std::array<Word, WORDS_PER_PAGE>;
+    using PageMap = std::map<std::uint32_t, Page>;
+
+    static void checkLine(int line);
+    static bool isZero(const Page& page);
+    Page& pageFor(std::uint32_t index);
+    PageMap::const_iterator firstPageAtOrAfter(std::uint32_t index) const;
+    void erasePage(PageMap::const_iterator page);
+    void setRange(std::int64_t from, std::int64_t to);
+
+    PageMap pages_;
+    // Last page touched; makes runs of nearby lines cost O(1) instead of a tree search.
+    // Reset whenever a page is erased, so it never dangles.
+    mutable PageMap::const_iterator cursor_ = pages_.cend();
+};
+
+/** The explicit iterator: hasNext/next over the live set; remove is not supported. */
+class CompactLinesIterator {
+public:
+    explicit CompactLinesIterator(const CompactLines& set) : set_(&set) {}
+
+    bool hasNext() const;
+    int next();
+    [[noreturn]] void remove();
+
+private:
+    const CompactLines* set_;
+    int currentIndex_ = -1;
+};
+
+}  // namespace halvenot::lib::commons::collections

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace halvenot::lib::commons::resources {
+
+/** One file compiled into the executable: its name below resources/ and its bytes. */
+struct EmbeddedResource {
+    std::string_view name;
+    std::string_view bytes;
+};
+
+/** The read-only table of embedded resources, generated at build time from resources/. */
+class EmbeddedResourceTable {
+public:
+    EmbeddedResourceTable() = delete;
+
+    static std::span<const EmbeddedResource> entries();
+
+    /** The bytes of the entry with exactly this name (no leading "/"), or none. */
+    static std::optional<std::string_view> find(std::string_view name) {
+        for (const auto& entry : entries()) {
+            if (entry.name == name) {
+                return entry.bytes;
+            }
+        }
+        return std::nullopt;
+    }
+};
+
+}  // namespace halvenot::lib::commons::resources

@@ -1,0 +1,77 @@
+#include "lib/commons/string/LineRangeStringParser.hpp"
+
+#include <string>
+
+#include "lib/commons/assertion/BraskAssert.hpp"
+#include "lib/commons/string/UnicodeUtils.hpp"
+
+namespace halvenot::lib::commons::string {
+
+using assertion::BraskAssert;
+using collections::CompactLines;
+
+void LineRangeStringParser::reset() {
+    currentLine_ = 0;
+    startLine_ = 0;
+    isParsingEndLine_ = false;
+}
+
+CompactLines LineRangeStringParser::parse(std::string_view text) {
+    reset();
+    CompactLines lines;
+    std::size_t utf16Index = 0;
+    std::size_t byte = 0;
+    while (byte < text.size()) {
+        char32_t c = UnicodeUtils::decode(text, byte);
+        int digit = UnicodeUtils::decimalDigitValue(c);
+        if (digit >= 0) {
+            long long next = static_cast<long long>(currentLine_) * 10 + digit;
+            if (next > CompactLines::MAX_LINE) {
+                BraskAssert::fail("Line number at character " + std::to_string(utf16Index) +
+                                  " exceeds the largest line 2147483647 in: " + std::string(text));
+            }
+            currentLine_ = static_cast<int>(next);
+        } else if (c == U'-') {
+            if (isParsingEndLine_) {
+                BraskAssert::fail("Line number pattern at character " + std::to_string(utf16Index) +
+                                  " is invalid in: " + std::string(text));
+            }
+            startLine_ = currentLine_;
+            currentLine_ = 0;
+            isParsingEndLine_ = true;
+        } else if (c == U',') {
+            finishItem(lines);
+            reset();
+        } else if (!UnicodeUtils::isWhitespace(c)) {
+            BraskAssert::fail("Unexpected character " + UnicodeUtils::toUtf8(c) + " in " + std::string(text));
+        }
+        utf16Index += UnicodeUtils::utf16Units(c);
+    }
+    finishItem(lines);
+    return lines;
+}
+
+void LineRangeStringParser::finishItem(CompactLines& lines) const {
+    if (currentLine_ == 0) {
+        return;
+    }
+    if (isParsingEndLine_) {
+        lines.addRange(startLine_, currentLine_);
+    } else {
+        lines.add(currentLine_);
+    }
+}
+
+std::vector<LineRange> LineRangeStringParser::compactifyToRanges(const CompactLines& lines) {
+    std::vector<LineRange> ranges;
+    for (int line : lines) {
+        if (!ranges.empty() && ranges.back().getEnd() + 1 == line) {
+            ranges.back().setEnd(line);
+        } else {
+            ranges.emplace_back(line, line);
+        }
+    }
+    return ranges;
+}
+
+}  // namespace halvenot::lib::commons::string

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include <spdlog/logger.h>
+
+#include "engine/sourcecode/coverage/CoverageInfoRetriever.hpp"
+
+namespace quorvane::reportparser {
+
+/**
+ * A parser of one coverage report format. It adds what a report says to the registry:
+ * line coverage through the merge operations of LineCoverageInfo, probes through the
+ * path's ProbeCoverageInfo. What it added before a failure stays in the registry.
+ */
+class CoverageReportParserBase {
+public:
+    CoverageReportParserBase() = default;
+    virtual ~CoverageReportParserBase() = default;
+    CoverageReportParserBase(const CoverageReportParserBase&) = delete;
+    CoverageReportParserBase& operator=(const CoverageReportParserBase&) = delete;
+
+    /** Adds the coverage of one decoded report text; throws ReportParserException for an unreadable report. */
+    virtual void parseCoverageReport(std::string_view reportContent,
+                                     halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& retriever) = 0;
+
+protected:
+    /** The parsers' shared logger; its name lies outside the command-line layer, so it never prints. */
+    static spdlog::logger& logger();
+};
+
+}  // namespace quorvane::reportparser

@@ -1,0 +1,38 @@
+#include "reportparser/parser/CoverageReportParserFactory.hpp"
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "lib/commons/assertion/BraskAssert.hpp"
+
+namespace quorvane::reportparser::parser {
+
+namespace {
+
+using Creator = std::function<std::unique_ptr<CoverageReportParserBase>()>;
+
+template <class Parser>
+Creator creatorOf() {
+    return [] { return std::make_unique<Parser>(); };
+}
+
+const std::map<ECoverageFormat, Creator>& factories() {
+    // One row per format that has a parser.
+    static const std::map<ECoverageFormat, Creator> FACTORIES = {};
+    return FACTORIES;
+}
+
+}  // namespace
+
+std::unique_ptr<CoverageReportParserBase> CoverageReportParserFactory::createParser(ECoverageFormat format) {
+    const auto& table = factories();
+    auto found = table.find(format);
+    if (found == table.end()) {
+        halvenot::lib::commons::assertion::BraskAssert::fail(
+            "Missing factory for report format " + std::string(halvenot::lib::commons::enums::enumName(format)));
+    }
+    return found->second();
+}
+
+}  // namespace quorvane::reportparser::parser
