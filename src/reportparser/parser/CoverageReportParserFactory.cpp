@@ -5,6 +5,8 @@
 #include <string>
 
 #include "lib/commons/assertion/BraskAssert.hpp"
+#include "reportparser/lcov/LcovReportParser.hpp"
+#include "reportparser/parser/GolangCoverageReportParser.hpp"
 
 namespace quorvane::reportparser::parser {
 
@@ -19,7 +21,10 @@ Creator creatorOf() {
 
 const std::map<ECoverageFormat, Creator>& factories() {
     // One row per format that has a parser.
-    static const std::map<ECoverageFormat, Creator> FACTORIES = {};
+    static const std::map<ECoverageFormat, Creator> FACTORIES = {
+        {ECoverageFormat::GOLANG_COVERAGE, creatorOf<GolangCoverageReportParser>()},
+        {ECoverageFormat::LCOV, creatorOf<lcov::LcovReportParser>()},
+    };
     return FACTORIES;
 }
 

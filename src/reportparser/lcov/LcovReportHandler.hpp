@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/sourcecode/coverage/CoverageInfoRetriever.hpp"
+#include "reportparser/lcov/LcovFileRecord.hpp"
+
+namespace quorvane::reportparser::lcov {
+
+/**
+ * Reads one tracefile text. Only "SF:" (source file), "DA:" (line count) and "BRDA:"
+ * (branch count) records matter; every other line is skipped. A file record lasts from its
+ * "SF:" to the next one; its line states are decided at "end_of_record", at the next "SF:"
+ * and at the end of the text. Lines are numbered from 0 in messages.
+ */
+class LcovReportHandler {
+public:
+    explicit LcovReportHandler(halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& retriever)
+        : lineCoverageInfoRetriever_(retriever) {}
+
+    LcovReportHandler(const LcovReportHandler&) = delete;
+    LcovReportHandler& operator=(const LcovReportHandler&) = delete;
+
+    /** Adds the coverage of the text; a malformed record is a ReportParserException. */
+    void handleReport(std::string_view text);
+
+private:
+    void processLine(std::string_view line, std::size_t lineNumber);
+    void processFileName(std::string_view path);
+    void processCoverageInfoLine(std::string_view fields, std::size_t lineNumber);
+    void processBranchCoverageInfoLine(std::string_view fields, std::size_t lineNumber);
+    void requireCurrentFile(std::size_t lineNumber) const;
+    void finishFileRecordLines();
+
+    static int parseLineNumber(std::string_view text, std::size_t lineNumber);
+    static std::int64_t parseExecutionCount(std::string_view text, std::size_t lineNumber);
+
+    halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& lineCoverageInfoRetriever_;
+    bool hasCurrentFile_ = false;
+    std::string currentFile_;
+    halvenot::engine::sourcecode::coverage::LineCoverageInfo* currentLineCoverageInfo_ = nullptr;
+    LcovFileRecord currentRecord_;
+};
+
+}  // namespace quorvane::reportparser::lcov

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string_view>
+
+#include "reportparser/CoverageReportParserBase.hpp"
+
+namespace quorvane::reportparser::lcov {
+
+/**
+ * Reads LCOV tracefiles. A line that ran is fully covered, or partially covered when some
+ * but not all of its branches were taken; a line that never ran is not covered. Every report
+ * gets a fresh handler, so nothing carries over from one report to the next.
+ */
+class LcovReportParser : public CoverageReportParserBase {
+public:
+    void parseCoverageReport(std::string_view reportContent,
+                             halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& retriever) override;
+};
+
+}  // namespace quorvane::reportparser::lcov

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "reportparser/CoverageReportParserBase.hpp"
+
+namespace quorvane::reportparser::parser {
+
+/**
+ * Reads a Go cover profile: a mode line, then one line per code block
+ * ("path.go:startLine.startCol,endLine.endCol statements count"). Every line of an
+ * executed block is fully covered, every line of a block that never ran is not covered.
+ * Lines that are not block lines are skipped. Holds no state between reports.
+ */
+class GolangCoverageReportParser : public CoverageReportParserBase {
+public:
+    void parseCoverageReport(std::string_view reportContent,
+                             halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& retriever) override;
+
+private:
+    static void parseLine(std::string_view line, std::size_t lineIndex,
+                          halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& retriever);
+};
+
+}  // namespace quorvane::reportparser::parser

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <charconv>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace quorvane::reportparser::utils {
+
+/** How reading a decimal integer ended. */
+enum class ENumberParseStatus {
+    /** The text is an integer of the target type. */
+    OK,
+    /** The text is not an optional sign followed by ASCII digits (empty text included). */
+    NOT_A_NUMBER,
+    /** The text is an integer, but outside the target type's range. */
+    OUT_OF_RANGE,
+};
+
+/**
+ * Reads decimal integers from report fields without allocating. A field is an optional "+"
+ * or "-" followed by at least one ASCII digit, nothing else (blanks included); the parsers
+ * give their own meaning to the three outcomes.
+ */
+class DecimalNumberParser {
+public:
+    DecimalNumberParser() = delete;
+
+    template <class Integer>
+    static ENumberParseStatus parse(std::string_view text, Integer& value) {
+        static_assert(std::is_integral_v<Integer> && std::is_signed_v<Integer>);
+        const char* first = text.data();
+        const char* last = first + text.size();
+        if (first != last && *first == '+') {
+            ++first;
+            // from_chars takes "-" itself; "+-1" must not pass as a number.
+            if (first != last && *first == '-') {
+                return ENumberParseStatus::NOT_A_NUMBER;
+            }
+        }
+        auto [end, error] = std::from_chars(first, last, value);
+        if (end != last || error == std::errc::invalid_argument) {
+            return ENumberParseStatus::NOT_A_NUMBER;
+        }
+        if (error == std::errc::result_out_of_range) {
+            return ENumberParseStatus::OUT_OF_RANGE;
+        }
+        return ENumberParseStatus::OK;
+    }
+
+    /** The integer of the text; anything else is a NumberFormatException naming the text. */
+    static std::int32_t parseInt32(std::string_view text);
+    /** As parseInt32, for 64-bit values. */
+    static std::int64_t parseInt64(std::string_view text);
+
+    /** The text quoted for a message, cut to a readable length. */
+    static std::string quoteForMessage(std::string_view text);
+};
+
+}  // namespace quorvane::reportparser::utils

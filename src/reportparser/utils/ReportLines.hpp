@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+namespace quorvane::reportparser::utils {
+
+/**
+ * Line walks and trimming shared by the line-based report parsers. The walks hand each
+ * line to a callback as a view into the text, with its index counted from 0, and never
+ * copy or collect lines. Neither gives a final empty line after a last line end.
+ */
+class ReportLines {
+public:
+    ReportLines() = delete;
+
+    /**
+     * Lines ending at LF; one CR directly before the LF (or before the end of the text)
+     * is not part of the line. A lone CR inside a line stays in it.
+     */
+    template <class Callback>
+    static void forEachLineEndingInLineFeed(std::string_view text, Callback&& callback) {
+        const char* position = text.data();
+        const char* const end = position + text.size();
+        std::size_t index = 0;
+        while (position != end) {
+            const void* found = std::memchr(position, '\n', static_cast<std::size_t>(end - position));
+            const char* lineEnd = found != nullptr ? static_cast<const char*>(found) : end;
+            const char* contentEnd = lineEnd;
+            if (contentEnd != position && contentEnd[-1] == '\r') {
+                --contentEnd;
+            }
+            callback(std::string_view(position, static_cast<std::size_t>(contentEnd - position)), index++);
+            position = found != nullptr ? lineEnd + 1 : end;
+        }
+    }
+
+    /** Lines ending at LF, CR LF or CR (but not at U+0085). */
+    template <class Callback>
+    static void forEachLineEndingInLineFeedOrCarriageReturn(std::string_view text, Callback&& callback) {
+        const char* position = text.data();
+        const char* const end = position + text.size();
+        std::size_t index = 0;
+        while (position != end) {
+            const char* lineEnd = position;
+            while (lineEnd != end && *lineEnd != '\n' && *lineEnd != '\r') {
+                ++lineEnd;
+            }
+            callback(std::string_view(position, static_cast<std::size_t>(lineEnd - position)), index++);
+            if (lineEnd == end) {
+                break;
+            }
+            position = lineEnd + 1;
+            if (*lineEnd == '\r' && position != end && *position == '\n') {
+                ++position;
+            }
+        }
+    }
+
+    /** The text without leading and trailing characters up to U+0020 (blanks and ASCII controls). */
+    static constexpr std::string_view trimControlsAndBlanks(std::string_view text) {
+        std::size_t first = 0;
+        std::size_t last = text.size();
+        while (first < last && isControlOrBlank(text[first])) {
+            ++first;
+        }
+        while (last > first && isControlOrBlank(text[last - 1])) {
+            --last;
+        }
+        return text.substr(first, last - first);
+    }
+
+private:
+    static constexpr bool isControlOrBlank(char character) {
+        return static_cast<unsigned char>(character) <= 0x20U;
+    }
+};
+
+}  // namespace quorvane::reportparser::utils

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "engine/sourcecode/coverage/CoverageInfoRetriever.hpp"
+#include "reportparser/CoverageReportParserBase.hpp"
+#include "reportparser/parser/CoverageReportParserFactory.hpp"
+
+namespace quorvane::reportparser::testing {
+
+using halvenot::engine::sourcecode::coverage::CoverageInfoRetriever;
+using halvenot::engine::sourcecode::coverage::LineCoverageInfo;
+
+/**
+ * The line coverage of every path in registry order, one path a line:
+ * "path: F=fully covered P=partially covered N=not covered" (sets as comma lists).
+ */
+inline std::string describe(const CoverageInfoRetriever& retriever) {
+    std::string text;
+    for (const auto& [path, info] : retriever.getAllLineCoverage()) {
+        text += path + ": F=" + info.getFullyCoveredLines().toString() +
+                " P=" + info.getPartiallyCoveredLines().toString() + " N=" + info.getUncoveredLines().toString() +
+                "\n";
+    }
+    return text;
+}
+
+/** The registry after one parser of the format read the reports in order. */
+inline std::string parsed(parser::ECoverageFormat format, std::initializer_list<std::string_view> reports) {
+    CoverageInfoRetriever retriever;
+    auto reportParser = parser::CoverageReportParserFactory::createParser(format);
+    for (std::string_view report : reports) {
+        reportParser->parseCoverageReport(report, retriever);
+    }
+    return describe(retriever);
+}
+
+/** The message of the exception of type E the parse throws, or "no error". */
+template <class E>
+std::string failureOf(parser::ECoverageFormat format, std::string_view report) {
+    CoverageInfoRetriever retriever;
+    try {
+        parser::CoverageReportParserFactory::createParser(format)->parseCoverageReport(report, retriever);
+    } catch (const E& error) {
+        return error.getMessage().value_or("");
+    }
+    return "no error";
+}
+
+inline std::filesystem::path sourceDirectory() {
+    return std::filesystem::path(QUORVANE_SOURCE_DIR);
+}
+
+inline std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_TRUE(in.good()) << "cannot read " << file;
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+/** A committed fixture below tests/fixtures/. */
+inline std::string readFixture(const std::string& relativePath) {
+    return readFile(sourceDirectory() / "tests" / "fixtures" / relativePath);
+}
+
+/**
+ * The third-party report folder of a format (shared/ beside the checkout, or beside the
+ * folder holding the worktrees), or an empty path when the corpus is absent.
+ */
+inline std::filesystem::path thirdPartyCorpus(const std::string& format) {
+    for (std::filesystem::path base = sourceDirectory().parent_path(); !base.empty();) {
+        std::filesystem::path folder = base / "shared" / "corpus" / "thirdparty" / format;
+        if (std::filesystem::is_directory(folder)) {
+            return folder;
+        }
+        if (base == sourceDirectory().parent_path()) {
+            base = base.parent_path();
+        } else {
+            break;
+        }
+    }
+    return {};
+}
+
+}  // namespace quorvane::reportparser::testing
