@@ -5,8 +5,11 @@
 #include <string>
 
 #include "lib/commons/assertion/BraskAssert.hpp"
+#include "reportparser/gcov/GcovReportParser.hpp"
 #include "reportparser/lcov/LcovReportParser.hpp"
 #include "reportparser/parser/GolangCoverageReportParser.hpp"
+#include "reportparser/parser/IecCoverageReportParser.hpp"
+#include "reportparser/parser/XcodeCoverageReportParser.hpp"
 
 namespace quorvane::reportparser::parser {
 
@@ -22,8 +25,11 @@ Creator creatorOf() {
 const std::map<ECoverageFormat, Creator>& factories() {
     // One row per format that has a parser.
     static const std::map<ECoverageFormat, Creator> FACTORIES = {
+        {ECoverageFormat::GCOV, creatorOf<gcov::GcovReportParser>()},
         {ECoverageFormat::GOLANG_COVERAGE, creatorOf<GolangCoverageReportParser>()},
+        {ECoverageFormat::IEC_COVERAGE, creatorOf<IecCoverageReportParser>()},
         {ECoverageFormat::LCOV, creatorOf<lcov::LcovReportParser>()},
+        {ECoverageFormat::XCODE, creatorOf<XcodeCoverageReportParser>()},
     };
     return FACTORIES;
 }

@@ -1,12 +1,13 @@
 #include "reportparser/utils/DecimalNumberParser.hpp"
 
 #include "lib/commons/error/Exceptions.hpp"
+#include "lib/commons/string/StringUtils.hpp"
 
 namespace quorvane::reportparser::utils {
 
 namespace {
 
-constexpr std::size_t MESSAGE_TEXT_LIMIT = 100;
+constexpr int MESSAGE_TEXT_LIMIT = 100;
 
 template <class Integer>
 Integer parseOrThrow(std::string_view text) {
@@ -16,11 +17,6 @@ Integer parseOrThrow(std::string_view text) {
                                                                    DecimalNumberParser::quoteForMessage(text));
     }
     return value;
-}
-
-/** Whether the byte starts a UTF-8 sequence (cutting before it keeps the text valid). */
-bool isSequenceStart(char byte) {
-    return (static_cast<unsigned char>(byte) & 0xC0U) != 0x80U;
 }
 
 }  // namespace
@@ -34,20 +30,8 @@ std::int64_t DecimalNumberParser::parseInt64(std::string_view text) {
 }
 
 std::string DecimalNumberParser::quoteForMessage(std::string_view text) {
-    std::size_t cut = text.size();
-    if (cut > MESSAGE_TEXT_LIMIT) {
-        cut = MESSAGE_TEXT_LIMIT;
-        while (cut > 0 && !isSequenceStart(text[cut])) {
-            --cut;
-        }
-    }
-    std::string quoted;
-    quoted.reserve(cut + 5);
-    quoted.push_back('"');
-    quoted.append(text.substr(0, cut));
-    if (cut < text.size()) {
-        quoted.append("...");
-    }
+    std::string quoted = "\"";
+    quoted.append(halvenot::lib::commons::string::StringUtils::truncateWithEllipsis(text, MESSAGE_TEXT_LIMIT));
     quoted.push_back('"');
     return quoted;
 }

@@ -1,0 +1,168 @@
+#include "reportparser/parser/XcodeCoverageReportParser.hpp"
+
+#include <array>
+
+#include <spdlog/logger.h>
+
+#include "lib/commons/string/StringUtils.hpp"
+#include "reportparser/utils/DecimalNumberParser.hpp"
+#include "reportparser/utils/LinePattern.hpp"
+#include "reportparser/utils/ReportLines.hpp"
+
+namespace quorvane::reportparser::parser {
+
+using halvenot::lib::commons::string::StringUtils;
+using utils::DecimalNumberParser;
+using utils::ENumberParseStatus;
+using utils::LinePattern;
+
+namespace {
+
+const std::string& whitespace() {
+    static const std::string WS(LinePattern::WHITESPACE);
+    return WS;
+}
+
+// "    12: 5" or "    12: 5 [" (opens a composite statement); the count may be "*" or empty.
+const LinePattern& executionCountLinePattern() {
+    static const LinePattern PATTERN("^" + whitespace() + "*(\\d*):" + whitespace() + "*([*\\d]*)" + whitespace() +
+                                     "*\\[?$");
+    return PATTERN;
+}
+
+// "(column, length, count)", one blank after each comma.
+const LinePattern& subRangeLinePattern() {
+    static const LinePattern PATTERN("^\\(\\d*," + whitespace() + "\\d*," + whitespace() + "(\\d*)\\)$");
+    return PATTERN;
+}
+
+constexpr std::string_view NOT_EXECUTABLE = "*";
+
+}  // namespace
+
+void XcodeCoverageReportParser::parseCoverageReport(std::string_view reportContent,
+                                                    CoverageInfoRetriever& retriever) {
+    // Another call may come with another registry, even one at the same address.
+    cachedRetriever_ = nullptr;
+    cachedCoverageInfo_ = nullptr;
+    for (std::string_view line : StringUtils::splitLinesAsList(reportContent)) {
+        processReportLine(line, retriever);
+    }
+    possiblyLogAndResetIgnoredCompositeStatementsForFile();
+}
+
+void XcodeCoverageReportParser::processReportLine(std::string_view line, CoverageInfoRetriever& retriever) {
+    if (StringUtils::isEmpty(line)) {
+        return;
+    }
+    std::array<std::string_view, 2> groups;
+    if (executionCountLinePattern().fullMatch(line, groups)) {
+        processExecutionCountLine(line, groups[0], groups[1], retriever);
+    } else if (utils::ReportLines::trimControlsAndBlanks(line) == "]") {
+        processSubRangesEndLine(retriever);
+    } else if (isInCompositeStatement()) {
+        processSubRangeLine(line);
+    } else {
+        processFileHeader(line, retriever);
+    }
+}
+
+void XcodeCoverageReportParser::processExecutionCountLine(std::string_view line, std::string_view lineNumberText,
+                                                          std::string_view countText,
+                                                          CoverageInfoRetriever& retriever) {
+    int lineNumber = parseLineNumber(lineNumberText);
+    if (lineNumber == -1) {
+        logger().error("Could not parse line number '{}'; the line is ignored", lineNumberText);
+        return;
+    }
+    if (line.ends_with('[')) {
+        compositeStatementLine_ = lineNumber;
+    }
+    if (countText == NOT_EXECUTABLE) {
+        if (isInCompositeStatement()) {
+            logger().debug("Composite statement information for line {} is ignored, as it is not executable",
+                           lineNumber);
+            ++ignoredCompositeStatementsLineCount_;
+        }
+        return;
+    }
+    std::int64_t count = parseExecutionCount(countText);
+    if (count == -1) {
+        logger().error("Could not parse execution count '{}' of line {}", countText, lineNumber);
+    }
+    ELineCoverage coverage = getLineCoverage(count);
+    if (isInCompositeStatement()) {
+        coverageForCompositeStatement_ = coverage;
+    } else {
+        recordLine(lineNumber, coverage, retriever);
+    }
+}
+
+void XcodeCoverageReportParser::processSubRangeLine(std::string_view line) {
+    std::array<std::string_view, 1> groups;
+    if (!subRangeLinePattern().fullMatch(line, groups)) {
+        logger().error("Invalid sub-range line '{}' is ignored", line);
+        return;
+    }
+    int count = 0;
+    if (DecimalNumberParser::parse(groups[0], count) != ENumberParseStatus::OK) {
+        logger().warn("Could not parse sub-range execution count '{}'; the line is ignored", groups[0]);
+        return;
+    }
+    if (count == 0 && coverageForCompositeStatement_ == ELineCoverage::FULLY_COVERED) {
+        coverageForCompositeStatement_ = ELineCoverage::PARTIALLY_COVERED;
+    }
+}
+
+void XcodeCoverageReportParser::processSubRangesEndLine(CoverageInfoRetriever& retriever) {
+    if (coverageForCompositeStatement_.has_value()) {
+        recordLine(compositeStatementLine_, *coverageForCompositeStatement_, retriever);
+    }
+    compositeStatementLine_ = -1;
+    coverageForCompositeStatement_.reset();
+}
+
+void XcodeCoverageReportParser::processFileHeader(std::string_view line, CoverageInfoRetriever& retriever) {
+    possiblyLogAndResetIgnoredCompositeStatementsForFile();
+    std::string_view path = StringUtils::stripSuffix(utils::ReportLines::trimControlsAndBlanks(line), ":");
+    currentFile_.emplace(path);
+    // A file without count lines is still listed.
+    cachedCoverageInfo_ = &retriever.getOrCreateLineCoverageInfo(*currentFile_);
+    cachedRetriever_ = &retriever;
+}
+
+void XcodeCoverageReportParser::possiblyLogAndResetIgnoredCompositeStatementsForFile() {
+    if (currentFile_.has_value() && ignoredCompositeStatementsLineCount_ > 0) {
+        logger().warn("Ignored composite statement coverage for {} lines with the not executable indicator in {}",
+                      ignoredCompositeStatementsLineCount_, *currentFile_);
+        ignoredCompositeStatementsLineCount_ = 0;
+    }
+}
+
+void XcodeCoverageReportParser::recordLine(int line, ELineCoverage coverage, CoverageInfoRetriever& retriever) {
+    // Count lines ahead of the first file header have no path to be recorded under.
+    if (!currentFile_.has_value()) {
+        return;
+    }
+    if (cachedRetriever_ != &retriever) {
+        cachedCoverageInfo_ = &retriever.getOrCreateLineCoverageInfo(*currentFile_);
+        cachedRetriever_ = &retriever;
+    }
+    cachedCoverageInfo_->addLineCoverage(line, coverage);
+}
+
+int XcodeCoverageReportParser::parseLineNumber(std::string_view text) {
+    int value = 0;
+    return DecimalNumberParser::parse(text, value) == ENumberParseStatus::OK ? value : -1;
+}
+
+std::int64_t XcodeCoverageReportParser::parseExecutionCount(std::string_view text) {
+    std::int64_t value = 0;
+    return DecimalNumberParser::parse(text, value) == ENumberParseStatus::OK ? value : -1;
+}
+
+XcodeCoverageReportParser::ELineCoverage XcodeCoverageReportParser::getLineCoverage(std::int64_t count) {
+    return count >= 1 ? ELineCoverage::FULLY_COVERED : ELineCoverage::NOT_COVERED;
+}
+
+}  // namespace quorvane::reportparser::parser

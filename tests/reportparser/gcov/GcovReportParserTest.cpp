@@ -1,0 +1,89 @@
+#include "reportparser/gcov/GcovReportParser.hpp"
+
+#include <gtest/gtest.h>
+
+#include "reportparser/LineParserTestSupport.hpp"
+#include "reportparser/ReportParserException.hpp"
+
+namespace {
+
+using quorvane::reportparser::ReportParserException;
+using quorvane::reportparser::parser::ECoverageFormat;
+using quorvane::reportparser::testing::failureOf;
+using quorvane::reportparser::testing::parsed;
+using quorvane::reportparser::testing::readFile;
+using quorvane::reportparser::testing::readFixture;
+using quorvane::reportparser::testing::thirdPartyCorpus;
+
+constexpr auto GCOV = ECoverageFormat::GCOV;
+
+TEST(GcovReportParserTest, ReadsGccReports) {
+    // Template instances, a catch block that never ran ("=====") and a function never called.
+    EXPECT_EQ(parsed(GCOV, {readFixture("GCOV/main.cpp.gcov"), readFixture("GCOV/shapes.c.gcov")}),
+              "main.cpp: F=8,9,10,12,15,24,25,26,27,28,33,34 P=17,29,30 N=18,19,20,21,31\n"
+              "shapes.c: F=3,8,21,23 P=4,7,22 N=5,10,13,14,15,16,18,25\n");
+}
+
+TEST(GcovReportParserTest, ReadsLines) {
+    struct Case {
+        const char* report;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"        -:    0:Source:a.c\n        -:    0:Graph:a.gcno\n        -:    0:Runs:1\n", "a.c: F= P= N=\n"},
+        {"-:0:Source:a.c\n#####:1:x\nbranch  0 taken 3\nbranch  1 taken 0\n", "a.c: F= P= N=1\n"},
+        {"-:0:Source:a.c\n=====:1:x\nbranch  0 taken 3\n", "a.c: F= P= N=1\n"},
+        {"-:0:Source:a.c\n2:1:x\nbranch  0 taken 3\nbranch  1 taken 0\n", "a.c: F= P=1 N=\n"},
+        {"-:0:Source:a.c\n2:1:x\nbranch  0 taken 3\nbranch  1 never executed\n", "a.c: F= P=1 N=\n"},
+        {"-:0:Source:a.c\n2:1:x\nbranch  0 taken 0\n", "a.c: F=1 P= N=\n"},
+        {"-:0:Source:a.c\n2*:1:x\nbranch  0 taken 3\nbranch  1 taken 2\n", "a.c: F=1 P= N=\n"},
+        // Call lines do not end the branches of a line; anything else does.
+        {"-:0:Source:a.c\n2:1:x\ncall    0 returned 1\nbranch  1 taken 1\nbranch  2 taken 0\n", "a.c: F= P=1 N=\n"},
+        {"-:0:Source:a.c\n2:1:x\nunconditional  0 taken 1\nbranch  1 taken 0\n", "a.c: F=1 P= N=\n"},
+        {"-:0:Source:a.c\n2:1:x\n2:2:y\nbranch  0 taken 1\nbranch  1 taken 0\n", "a.c: F=1 P=2 N=\n"},
+        {"-:0:Source:a.c\n2:1:x\n branch  0 taken 1\nbranch  1 taken 0\n", "a.c: F=1 P= N=\n"},
+        // Percentages (gcov -b without -c): 0% was not taken.
+        {"-:0:Source:a.c\n2:1:x\nbranch  0 taken 0%\nbranch  1 taken 100% (fallthrough)\n", "a.c: F= P=1 N=\n"},
+        // A taken count beyond 64 bits was taken.
+        {"-:0:Source:a.c\n2:1:x\nbranch  0 taken 99999999999999999999\nbranch  1 taken 0\n", "a.c: F= P=1 N=\n"},
+        {"-:0:Source:C:\\src\\a.c\n1:3:x:y\n", "C:\\src\\a.c: F=3 P= N=\n"},
+        // Line-number fields that are no number are skipped.
+        {"-:0:Source:a.c\n1:   12-block  0\n1:x:y\n1:4\n-:5:\n", "a.c: F= P= N=\n"},
+        {"-:0:Source:a.c\r\n1:1:x\r\n-:0:Source:b.c\r\n#####:1:y\r\n", "a.c: F=1 P= N=\nb.c: F= P= N=1\n"},
+        {"", ""},
+    };
+    for (const Case& testCase : cases) {
+        EXPECT_EQ(parsed(GCOV, {testCase.report}), testCase.expected) << testCase.report;
+    }
+}
+
+TEST(GcovReportParserTest, RejectsUnreadableReports) {
+    struct Case {
+        const char* report;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"        1:    3:int x;\n", "HalvenotException: Missing 'Source:' at start of file!"},
+        {"-:0:Graph:a.gcno\n-:1:#include <a.h>\n", "HalvenotException: Missing 'Source:' at start of file!"},
+        {"-:0:Source:a.c\n1:-3:x\n",
+         "Parser error. The line number \"-3\" in line 2 is outside the line range 0 to 2147483647."},
+        {"-:0:Source:a.c\n1:2147483648:x\n",
+         "Parser error. The line number \"2147483648\" in line 2 is outside the line range 0 to 2147483647."},
+    };
+    for (const Case& testCase : cases) {
+        EXPECT_EQ(failureOf<ReportParserException>(GCOV, testCase.report), testCase.message) << testCase.report;
+    }
+}
+
+TEST(GcovReportParserTest, ReadsThirdPartyReports) {
+    auto corpus = thirdPartyCorpus("GCOV");
+    if (corpus.empty()) {
+        GTEST_SKIP() << "third-party corpus not present";
+    }
+    EXPECT_EQ(parsed(GCOV, {readFile(corpus / "branch_counts-main.cpp.gcov")}),
+              "main.cpp: F=3,11,17,19,20,21,22 P=4,7 N=5,8\n");
+    EXPECT_EQ(parsed(GCOV, {readFile(corpus / "branch_counts-calculator.cpp.gcov")}),
+              "sub/calculator.cpp: F=1,2,4,8 P= N=\n");
+}
+
+}  // namespace
