@@ -9,9 +9,7 @@ namespace {
 
 using halvenot::lib::commons::error::NumberFormatException;
 using quorvane::reportparser::parser::ECoverageFormat;
-using quorvane::reportparser::testing::failureOf;
-using quorvane::reportparser::testing::parsed;
-using quorvane::reportparser::testing::readFixture;
+using namespace quorvane::reportparser::testing;
 
 constexpr auto GO = ECoverageFormat::GOLANG_COVERAGE;
 constexpr const char* CALC_LINES =
@@ -23,11 +21,7 @@ TEST(GolangCoverageReportParserTest, ReadsProfilesOfBothModes) {
 }
 
 TEST(GolangCoverageReportParserTest, ReadsBlockLines) {
-    struct Case {
-        const char* report;
-        const char* expected;
-    };
-    const Case cases[] = {
+    expectParsed(GO, {
         {"mode: set\napp/main.go:3.14,5.2 2 1\n", "app/main.go: F=3,4,5 P= N=\n"},
         {"mode: set\napp/main.go:3.14,5.2 2 0\napp/main.go:5.2,5.9 1 7\n", "app/main.go: F=5 P= N=3,4\n"},
         // The first line is the mode line, whatever it holds.
@@ -48,10 +42,7 @@ TEST(GolangCoverageReportParserTest, ReadsBlockLines) {
                                                             "2147483643,2147483644,2147483645,2147483646,2147483647\n"},
         {"", ""},
         {"mode: set", ""},
-    };
-    for (const Case& testCase : cases) {
-        EXPECT_EQ(parsed(GO, {testCase.report}), testCase.expected) << testCase.report;
-    }
+    });
 }
 
 TEST(GolangCoverageReportParserTest, LongBlockIsMergedAsOneRange) {

@@ -9,9 +9,7 @@ namespace {
 
 using halvenot::lib::commons::error::NumberFormatException;
 using quorvane::reportparser::parser::ECoverageFormat;
-using quorvane::reportparser::testing::failureOf;
-using quorvane::reportparser::testing::parsed;
-using quorvane::reportparser::testing::readFixture;
+using namespace quorvane::reportparser::testing;
 
 constexpr auto IEC = ECoverageFormat::IEC_COVERAGE;
 
@@ -22,11 +20,7 @@ TEST(IecCoverageReportParserTest, ReadsExport) {
 }
 
 TEST(IecCoverageReportParserTest, ReadsBlockLines) {
-    struct Case {
-        const char* report;
-        const char* expected;
-    };
-    const Case cases[] = {
+    expectParsed(IEC, {
         {"header\n1. (12/3) - (14/1) src\\main\\motor.st ; 2\n", "src/main/motor.st: F=12,13,14 P= N=\n"},
         {"header\n1. (12/3) - (14/1) a.st ; 0\n2. (14/1) - (14/8) a.st ; 1\n", "a.st: F=14 P= N=12,13\n"},
         // The first line is always the header.
@@ -43,10 +37,7 @@ TEST(IecCoverageReportParserTest, ReadsBlockLines) {
         {"header\xc2\x85" "1.\x0b(1/1) - (1/2) a.st ; 1", "a.st: F=1 P= N=\n"},
         {"", ""},
         {"header only\n", ""},
-    };
-    for (const Case& testCase : cases) {
-        EXPECT_EQ(parsed(IEC, {testCase.report}), testCase.expected) << testCase.report;
-    }
+    });
 }
 
 TEST(IecCoverageReportParserTest, NumbersOutOfRangeAreNumberFormatErrors) {

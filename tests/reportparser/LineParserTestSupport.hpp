@@ -53,6 +53,31 @@ std::string failureOf(parser::ECoverageFormat format, std::string_view report) {
     return "no error";
 }
 
+/** A report text and the registry it gives (as describe() writes it). */
+struct ReportCase {
+    const char* report;
+    const char* expected;
+};
+
+inline void expectParsed(parser::ECoverageFormat format, std::initializer_list<ReportCase> cases) {
+    for (const ReportCase& testCase : cases) {
+        EXPECT_EQ(parsed(format, {testCase.report}), testCase.expected) << testCase.report;
+    }
+}
+
+/** A report text and the message of the failure it causes. */
+struct FailureCase {
+    const char* report;
+    const char* message;
+};
+
+template <class E>
+void expectFailures(parser::ECoverageFormat format, std::initializer_list<FailureCase> cases) {
+    for (const FailureCase& testCase : cases) {
+        EXPECT_EQ(failureOf<E>(format, testCase.report), testCase.message) << testCase.report;
+    }
+}
+
 inline std::filesystem::path sourceDirectory() {
     return std::filesystem::path(QUORVANE_SOURCE_DIR);
 }

@@ -7,8 +7,7 @@
 namespace {
 
 using quorvane::reportparser::parser::ECoverageFormat;
-using quorvane::reportparser::testing::parsed;
-using quorvane::reportparser::testing::readFixture;
+using namespace quorvane::reportparser::testing;
 
 constexpr auto XCODE = ECoverageFormat::XCODE;
 
@@ -20,11 +19,7 @@ TEST(XcodeCoverageReportParserTest, ReadsReport) {
 }
 
 TEST(XcodeCoverageReportParserTest, ReadsLines) {
-    struct Case {
-        const char* report;
-        const char* expected;
-    };
-    const Case cases[] = {
+    expectParsed(XCODE, {
         {"a.c:\n    4: 3 [\n(10, 5, 3)\n(16, 2, 7)\n]\n", "a.c: F=4 P= N=\n"},
         {"a.c:\n    4: 3 [\n(10, 5, 3)\n(16, 2, 0)\n]\n", "a.c: F= P=4 N=\n"},
         // One blank too many after "[" makes a header of the line.
@@ -42,10 +37,7 @@ TEST(XcodeCoverageReportParserTest, ReadsLines) {
         // Count lines ahead of any file header have no path and are ignored.
         {"    1: 1\n    2: 3 [\n(1, 2, 0)\n]\nc.c:\n    3: 1\n", "c.c: F=3 P= N=\n"},
         {"\n \t\n", ""},
-    };
-    for (const Case& testCase : cases) {
-        EXPECT_EQ(parsed(XCODE, {testCase.report}), testCase.expected) << testCase.report;
-    }
+    });
 }
 
 TEST(XcodeCoverageReportParserTest, ReportsContinueTheStateOfTheOneBefore) {

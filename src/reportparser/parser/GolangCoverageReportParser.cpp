@@ -5,7 +5,6 @@
 
 #include <spdlog/logger.h>
 
-#include "reportparser/utils/DecimalNumberParser.hpp"
 #include "reportparser/utils/LineCoverageUtils.hpp"
 #include "reportparser/utils/LinePattern.hpp"
 #include "reportparser/utils/ReportLines.hpp"
@@ -13,8 +12,6 @@
 namespace quorvane::reportparser::parser {
 
 using halvenot::engine::sourcecode::coverage::CoverageInfoRetriever;
-using halvenot::engine::sourcecode::coverage::ELineCoverage;
-using utils::DecimalNumberParser;
 using utils::LinePattern;
 
 namespace {
@@ -46,13 +43,7 @@ void GolangCoverageReportParser::parseLine(std::string_view line, std::size_t li
         logger().warn("Could not parse line {} which is not in expected format!", lineIndex + 1);
         return;
     }
-    int startLine = DecimalNumberParser::parseInt32(groups[1]);
-    int endLine = DecimalNumberParser::parseInt32(groups[2]);
-    // Counters of count and atomic profiles run past 32 bits.
-    std::int64_t count = DecimalNumberParser::parseInt64(groups[3]);
-    ELineCoverage coverage = count < 1 ? ELineCoverage::NOT_COVERED : ELineCoverage::FULLY_COVERED;
-    auto& info = retriever.getOrCreateLineCoverageInfo(std::string(groups[0]));
-    utils::LineCoverageUtils::addLineRange(info, startLine, endLine, coverage);
+    utils::LineCoverageUtils::addExecutedBlock(retriever, std::string(groups[0]), groups[1], groups[2], groups[3]);
 }
 
 }  // namespace quorvane::reportparser::parser

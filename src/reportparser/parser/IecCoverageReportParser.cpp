@@ -7,7 +7,6 @@
 #include <spdlog/logger.h>
 
 #include "lib/commons/string/StringUtils.hpp"
-#include "reportparser/utils/DecimalNumberParser.hpp"
 #include "reportparser/utils/LineCoverageUtils.hpp"
 #include "reportparser/utils/LinePattern.hpp"
 #include "reportparser/utils/ReportLines.hpp"
@@ -15,9 +14,7 @@
 namespace quorvane::reportparser::parser {
 
 using halvenot::engine::sourcecode::coverage::CoverageInfoRetriever;
-using halvenot::engine::sourcecode::coverage::ELineCoverage;
 using halvenot::lib::commons::string::StringUtils;
-using utils::DecimalNumberParser;
 using utils::LinePattern;
 
 namespace {
@@ -46,14 +43,9 @@ void IecCoverageReportParser::parseCoverageReport(std::string_view reportContent
             logger().warn("Could not parse line {} which is not in expected format!", lineNumber);
             continue;
         }
-        int startLine = DecimalNumberParser::parseInt32(groups[0]);
-        int endLine = DecimalNumberParser::parseInt32(groups[1]);
-        std::int64_t count = DecimalNumberParser::parseInt64(groups[3]);
         std::string path(groups[2]);
         std::replace(path.begin(), path.end(), '\\', '/');
-        ELineCoverage coverage = count == 0 ? ELineCoverage::NOT_COVERED : ELineCoverage::FULLY_COVERED;
-        utils::LineCoverageUtils::addLineRange(retriever.getOrCreateLineCoverageInfo(path), startLine, endLine,
-                                               coverage);
+        utils::LineCoverageUtils::addExecutedBlock(retriever, path, groups[0], groups[1], groups[3]);
     }
 }
 

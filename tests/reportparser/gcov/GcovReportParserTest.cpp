@@ -9,11 +9,7 @@ namespace {
 
 using quorvane::reportparser::ReportParserException;
 using quorvane::reportparser::parser::ECoverageFormat;
-using quorvane::reportparser::testing::failureOf;
-using quorvane::reportparser::testing::parsed;
-using quorvane::reportparser::testing::readFile;
-using quorvane::reportparser::testing::readFixture;
-using quorvane::reportparser::testing::thirdPartyCorpus;
+using namespace quorvane::reportparser::testing;
 
 constexpr auto GCOV = ECoverageFormat::GCOV;
 
@@ -25,11 +21,7 @@ TEST(GcovReportParserTest, ReadsGccReports) {
 }
 
 TEST(GcovReportParserTest, ReadsLines) {
-    struct Case {
-        const char* report;
-        const char* expected;
-    };
-    const Case cases[] = {
+    expectParsed(GCOV, {
         {"        -:    0:Source:a.c\n        -:    0:Graph:a.gcno\n        -:    0:Runs:1\n", "a.c: F= P= N=\n"},
         {"-:0:Source:a.c\n#####:1:x\nbranch  0 taken 3\nbranch  1 taken 0\n", "a.c: F= P= N=1\n"},
         {"-:0:Source:a.c\n=====:1:x\nbranch  0 taken 3\n", "a.c: F= P= N=1\n"},
@@ -51,28 +43,18 @@ TEST(GcovReportParserTest, ReadsLines) {
         {"-:0:Source:a.c\n1:   12-block  0\n1:x:y\n1:4\n-:5:\n", "a.c: F= P= N=\n"},
         {"-:0:Source:a.c\r\n1:1:x\r\n-:0:Source:b.c\r\n#####:1:y\r\n", "a.c: F=1 P= N=\nb.c: F= P= N=1\n"},
         {"", ""},
-    };
-    for (const Case& testCase : cases) {
-        EXPECT_EQ(parsed(GCOV, {testCase.report}), testCase.expected) << testCase.report;
-    }
+    });
 }
 
 TEST(GcovReportParserTest, RejectsUnreadableReports) {
-    struct Case {
-        const char* report;
-        const char* message;
-    };
-    const Case cases[] = {
+    expectFailures<ReportParserException>(GCOV, {
         {"        1:    3:int x;\n", "HalvenotException: Missing 'Source:' at start of file!"},
         {"-:0:Graph:a.gcno\n-:1:#include <a.h>\n", "HalvenotException: Missing 'Source:' at start of file!"},
         {"-:0:Source:a.c\n1:-3:x\n",
          "Parser error. The line number \"-3\" in line 2 is outside the line range 0 to 2147483647."},
         {"-:0:Source:a.c\n1:2147483648:x\n",
          "Parser error. The line number \"2147483648\" in line 2 is outside the line range 0 to 2147483647."},
-    };
-    for (const Case& testCase : cases) {
-        EXPECT_EQ(failureOf<ReportParserException>(GCOV, testCase.report), testCase.message) << testCase.report;
-    }
+    });
 }
 
 TEST(GcovReportParserTest, ReadsThirdPartyReports) {

@@ -9,13 +9,7 @@ namespace {
 
 using quorvane::reportparser::ReportParserException;
 using quorvane::reportparser::parser::ECoverageFormat;
-using quorvane::reportparser::testing::CoverageInfoRetriever;
-using quorvane::reportparser::testing::describe;
-using quorvane::reportparser::testing::failureOf;
-using quorvane::reportparser::testing::parsed;
-using quorvane::reportparser::testing::readFile;
-using quorvane::reportparser::testing::readFixture;
-using quorvane::reportparser::testing::thirdPartyCorpus;
+using namespace quorvane::reportparser::testing;
 
 constexpr auto LCOV = ECoverageFormat::LCOV;
 
@@ -50,11 +44,7 @@ TEST(LcovReportParserTest, ReadsTracefilesOfRealGenerators) {
 }
 
 TEST(LcovReportParserTest, ReadsRecords) {
-    struct Case {
-        const char* report;
-        const char* expected;
-    };
-    const Case cases[] = {
+    expectParsed(LCOV, {
         {"SF:./src/a.c\nDA:1,1\n", "src/a.c: F=1 P= N=\n"},
         {"SF:././a.c\nDA:1,1\n", "./a.c: F=1 P= N=\n"},
         {"SF:/abs/a.c\r\nDA:1,1\r\nDA:2,0\r\n", "/abs/a.c: F=1 P= N=2\n"},
@@ -80,18 +70,11 @@ TEST(LcovReportParserTest, ReadsRecords) {
         {"TN:t\nSF:a\nFN:1,f\nFNDA:1,f\n DA:3,1\nLF:1\nLH:1\nDA:4,1", "a: F=4 P= N=\n"},
         {"SF:a\nDA:2147483647,1\nDA:0,1\nDA:-,1\n", "a: F=0,2147483647 P= N=\n"},
         {"", ""},
-    };
-    for (const Case& testCase : cases) {
-        EXPECT_EQ(parsed(LCOV, {testCase.report}), testCase.expected) << testCase.report;
-    }
+    });
 }
 
 TEST(LcovReportParserTest, MalformedRecordsAreParserErrors) {
-    struct Case {
-        const char* report;
-        const char* message;
-    };
-    const Case cases[] = {
+    expectFailures<ReportParserException>(LCOV, {
         {"DA:1,1\n", "Parse error. No file for coverage info in line 0"},
         {"TN:\n\nBRDA:1,0,0,1\n", "Parse error. No file for coverage info in line 2"},
         {"SF:a\nDA:x,1\n", "Parser error. Expected integer for line number in line 1. \"x\" is not an integer."},
@@ -109,10 +92,7 @@ TEST(LcovReportParserTest, MalformedRecordsAreParserErrors) {
         {"SF:a\nBRDA:99999999999999999999,0,0,1\n",
          "Parser error. Expected integer for line number in line 1. \"99999999999999999999\" is outside the line "
          "range 0 to 2147483647."},
-    };
-    for (const Case& testCase : cases) {
-        EXPECT_EQ(failureOf<ReportParserException>(LCOV, testCase.report), testCase.message) << testCase.report;
-    }
+    });
 }
 
 TEST(LcovReportParserTest, KeepsWhatWasReadBeforeAFault) {
