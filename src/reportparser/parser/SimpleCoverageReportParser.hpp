@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "reportparser/CoverageReportParserBase.hpp"
+
+namespace quorvane::reportparser::parser {
+
+/**
+ * Reads the plain line list: a line naming a source file, then lines naming covered
+ * lines ("12") or ranges of lines ("3-7") of that file. Every line named is fully
+ * covered. Lines starting with "#" are comments; any other line names a file, so a
+ * malformed number line opens a "file" of that name rather than failing. Nothing
+ * carries over from one report to the next.
+ */
+class SimpleCoverageReportParser : public CoverageReportParserBase {
+public:
+    void parseCoverageReport(std::string_view reportContent,
+                             halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& retriever) override;
+
+private:
+    void parseLine(halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& retriever, std::size_t lineIndex,
+                   std::string_view line);
+    void addLineCoverage(std::size_t lineIndex, std::string_view line, int firstLine, int lastLine);
+
+    halvenot::engine::sourcecode::coverage::LineCoverageInfo* currentCoverage_ = nullptr;
+    bool isMethodAccurate_ = false;
+};
+
+}  // namespace quorvane::reportparser::parser

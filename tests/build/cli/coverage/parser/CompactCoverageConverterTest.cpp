@@ -1,0 +1,80 @@
+#include "build/cli/coverage/parser/CompactCoverageConverter.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/sourcecode/coverage/SimpleStatementCoverageProbe.hpp"
+
+namespace {
+
+using halvenot::engine::sourcecode::coverage::CoverageInfoRetriever;
+using halvenot::engine::sourcecode::coverage::ELineCoverage;
+using halvenot::engine::sourcecode::coverage::SimpleStatementCoverageProbe;
+using quorvane::build::cli::coverage::parser::CompactCoverageConverter;
+using quorvane::reportparser::model::QuorvaneCompactCoverageReport;
+
+std::string linesOrAbsent(const auto& lines) {
+    return lines ? lines->toString() : "-";
+}
+
+// One "path|fully|partial|uncovered|probe count" per entry; "-" marks an absent member.
+std::vector<std::string> describe(const QuorvaneCompactCoverageReport& report) {
+    EXPECT_EQ(report.version(), 1);
+    std::vector<std::string> entries;
+    for (const auto& info : report.fileCoverageInfos()) {
+        entries.push_back(info.getFilePath() + "|" + info.getFullyCoveredLines().toString() + "|" +
+                          linesOrAbsent(info.getPartiallyCoveredLines()) + "|" +
+                          linesOrAbsent(info.getUncoveredLines()) + "|" +
+                          (info.getCoverageProbes() ? std::to_string(info.getCoverageProbes()->size()) : "-"));
+    }
+    return entries;
+}
+
+class CompactCoverageConverterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& mixed = retriever_.getOrCreateLineCoverageInfo("mixed");
+        mixed.addLineCoverage(1, ELineCoverage::FULLY_COVERED);
+        mixed.addLineCoverage(2, ELineCoverage::PARTIALLY_COVERED);
+        mixed.addLineCoverage(3, ELineCoverage::NOT_COVERED);
+        retriever_.getOrCreateLineCoverageInfo("uncovered").addLineCoverage(4, ELineCoverage::NOT_COVERED);
+        retriever_.getOrCreateLineCoverageInfo("partial").addLineCoverage(5, ELineCoverage::PARTIALLY_COVERED);
+        retriever_.getOrCreateLineCoverageInfo("known");
+        retriever_.getOrCreateProbeCoverageInfo("probed").addProbe(std::make_shared<SimpleStatementCoverageProbe>(7, 2));
+        retriever_.getOrCreateProbeCoverageInfo("empty probes");
+        retriever_.getOrCreateLineCoverageInfo("covered").addLineCoverage(8, ELineCoverage::FULLY_COVERED);
+        retriever_.getOrCreateProbeCoverageInfo("covered").addProbe(std::make_shared<SimpleStatementCoverageProbe>(8, 1));
+    }
+
+    CoverageInfoRetriever retriever_{true};
+};
+
+TEST_F(CompactCoverageConverterTest, WithoutUncoveredLinesKeepsOnlyPathsWithCoverage) {
+    EXPECT_EQ(describe(CompactCoverageConverter::convertToCompactReport(retriever_, false)),
+              (std::vector<std::string>{"covered|8|-|-|1", "mixed|1|2|-|-", "partial||5|-|-", "probed||-|-|1"}));
+}
+
+TEST_F(CompactCoverageConverterTest, WithUncoveredLinesKeepsEveryPath) {
+    EXPECT_EQ(describe(CompactCoverageConverter::convertToCompactReport(retriever_, true)),
+              (std::vector<std::string>{"covered|8|-|-|1", "empty probes||-|-|-", "known||-|-|-", "mixed|1|2|3|-",
+                                        "partial||5|-|-", "probed||-|-|1", "uncovered||-|4|-"}));
+}
+
+// Upper-case ASCII before lower-case; a character beyond the basic plane sorts by its
+// UTF-16 surrogates, before U+FF21, although its UTF-8 bytes are larger.
+TEST(CompactCoverageConverterOrderTest, SortsPathsByUtf16CodeUnits) {
+    CoverageInfoRetriever retriever(true);
+    for (const char* path : {"b", "B", "a", "\xEF\xBC\xA1", "\xF0\x9F\x98\x80", "a/b", "a-b"}) {
+        retriever.getOrCreateLineCoverageInfo(path).addLineCoverage(1, ELineCoverage::FULLY_COVERED);
+    }
+    std::vector<std::string> paths;
+    auto report = CompactCoverageConverter::convertToCompactReport(retriever, false);
+    for (const auto& info : report.fileCoverageInfos()) {
+        paths.push_back(info.getFilePath());
+    }
+    EXPECT_EQ(paths, (std::vector<std::string>{"B", "a", "a-b", "a/b", "b", "\xF0\x9F\x98\x80", "\xEF\xBC\xA1"}));
+}
+
+}  // namespace
