@@ -9,6 +9,7 @@
 #include "reportparser/lcov/LcovReportParser.hpp"
 #include "reportparser/parser/GolangCoverageReportParser.hpp"
 #include "reportparser/parser/IecCoverageReportParser.hpp"
+#include "reportparser/parser/SimpleCoverageReportParser.hpp"
 #include "reportparser/parser/XcodeCoverageReportParser.hpp"
 
 namespace quorvane::reportparser::parser {
@@ -29,6 +30,7 @@ const std::map<ECoverageFormat, Creator>& factories() {
         {ECoverageFormat::GOLANG_COVERAGE, creatorOf<GolangCoverageReportParser>()},
         {ECoverageFormat::IEC_COVERAGE, creatorOf<IecCoverageReportParser>()},
         {ECoverageFormat::LCOV, creatorOf<lcov::LcovReportParser>()},
+        {ECoverageFormat::SIMPLE, creatorOf<SimpleCoverageReportParser>()},
         {ECoverageFormat::XCODE, creatorOf<XcodeCoverageReportParser>()},
     };
     return FACTORIES;
