@@ -7,7 +7,6 @@
 #include <string>
 
 #include "engine/sourcecode/coverage/ELineCoverage.hpp"
-#include "lib/commons/collections/CompactLines.hpp"
 #include "lib/commons/error/Exceptions.hpp"
 #include "lib/commons/string/LineSplitter.hpp"
 #include "lib/commons/string/StringUtils.hpp"
@@ -18,7 +17,6 @@ namespace {
 
 using halvenot::engine::sourcecode::coverage::CoverageInfoRetriever;
 using halvenot::engine::sourcecode::coverage::ELineCoverage;
-using halvenot::lib::commons::collections::CompactLines;
 using halvenot::lib::commons::error::NumberFormatException;
 using halvenot::lib::commons::string::LineSplitter;
 using halvenot::lib::commons::string::StringUtils;
@@ -100,7 +98,10 @@ void SimpleCoverageReportParser::parseCoverageReport(std::string_view reportCont
     std::size_t lineIndex = 0;
     for (std::string_view rawLine : LineSplitter(reportContent)) {
         std::string_view line = trimControlCharactersAndSpaces(rawLine);
-        if (!StringUtils::isEmpty(line)) {
+        // What is left starts above U+0020: an ASCII start is no white space, so only a
+        // line starting with a multi-byte character can still be blank.
+        bool blank = line.empty() || (static_cast<unsigned char>(line.front()) >= 0x80 && StringUtils::isEmpty(line));
+        if (!blank) {
             parseLine(retriever, lineIndex, line);
         }
         ++lineIndex;
@@ -127,14 +128,7 @@ void SimpleCoverageReportParser::addLineCoverage(std::size_t lineIndex, std::str
                        lineIndex + 1, line);
         return;
     }
-    if (firstLine == lastLine) {
-        currentCoverage_->addLineCoverage(firstLine, ELineCoverage::FULLY_COVERED);
-    } else if (firstLine < lastLine) {
-        // As one set, so that a range of a billion lines costs words, not lines.
-        CompactLines range;
-        range.addRange(firstLine, lastLine);
-        currentCoverage_->addLineCoverage(range, ELineCoverage::FULLY_COVERED);
-    }
+    currentCoverage_->addRangeCoverage(firstLine, lastLine, ELineCoverage::FULLY_COVERED);
 }
 
 }  // namespace quorvane::reportparser::parser

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "lib/commons/io/OutputStream.hpp"
+
 namespace halvenot::lib::commons::filesystem {
 
 /**
@@ -14,6 +16,8 @@ namespace halvenot::lib::commons::filesystem {
  * appeared meanwhile is never replaced. Until commit() succeeds nobody sees a partial
  * output; a writer destroyed without a successful commit removes its temporary file.
  *
+ * It is an OutputStream, so encoding stages and the JSON writer stream straight into it.
+ *
  * Every failure, a full disk or a short write included, is an IOException naming the
  * target. After a failure the writer accepts no more bytes and cannot be committed.
  *
@@ -21,7 +25,7 @@ namespace halvenot::lib::commons::filesystem {
  * one (it then vanishes with the process, whatever ends it), otherwise a hidden file
  * named after the target with a random suffix.
  */
-class AtomicFileWriter {
+class AtomicFileWriter : public io::OutputStream {
 public:
     /** How the temporary file is made; the named form exists for file systems without unnamed files. */
     enum class ETemporaryFile { UNNAMED_WHERE_POSSIBLE, NAMED };
@@ -29,15 +33,12 @@ public:
     /** Opens the temporary file; the target's directory must exist (IOException otherwise). */
     explicit AtomicFileWriter(std::filesystem::path target,
                               ETemporaryFile temporaryFile = ETemporaryFile::UNNAMED_WHERE_POSSIBLE);
-    ~AtomicFileWriter();
-
-    AtomicFileWriter(const AtomicFileWriter&) = delete;
-    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+    ~AtomicFileWriter() override;
 
     /** Appends bytes; large pieces bypass the buffer. */
-    void write(std::string_view bytes);
+    void write(std::string_view bytes) override;
     /** Appends one byte. */
-    void put(char byte) {
+    void put(char byte) override {
         if (used_ == BUFFER_SIZE) {
             flushBuffer();
         }
