@@ -1,15 +1,16 @@
 #include "reportparser/parser/SimpleCoverageReportParser.hpp"
 
-#include <re2/re2.h>
-
-#include <cstdint>
+#include <array>
 #include <optional>
 #include <string>
 
 #include "engine/sourcecode/coverage/ELineCoverage.hpp"
-#include "lib/commons/error/Exceptions.hpp"
 #include "lib/commons/string/LineSplitter.hpp"
 #include "lib/commons/string/StringUtils.hpp"
+#include "reportparser/utils/DecimalNumberParser.hpp"
+#include "reportparser/utils/LineCoverageUtils.hpp"
+#include "reportparser/utils/LinePattern.hpp"
+#include "reportparser/utils/ReportLines.hpp"
 
 namespace quorvane::reportparser::parser {
 
@@ -17,12 +18,17 @@ namespace {
 
 using halvenot::engine::sourcecode::coverage::CoverageInfoRetriever;
 using halvenot::engine::sourcecode::coverage::ELineCoverage;
-using halvenot::lib::commons::error::NumberFormatException;
 using halvenot::lib::commons::string::LineSplitter;
 using halvenot::lib::commons::string::StringUtils;
+using utils::DecimalNumberParser;
+using utils::LineCoverageUtils;
+using utils::LinePattern;
+using utils::ReportLines;
 
-const RE2& methodAccurateAnnotationPattern() {
-    static const RE2 METHOD_ACCURATE_ANNOTATION_PATTERN(R"(^# isMethodAccurate\s*=\s*true$)");
+const LinePattern& methodAccurateAnnotationPattern() {
+    static const LinePattern METHOD_ACCURATE_ANNOTATION_PATTERN("^# isMethodAccurate" +
+                                                                std::string(LinePattern::WHITESPACE) + "*=" +
+                                                                std::string(LinePattern::WHITESPACE) + "*true$");
     return METHOD_ACCURATE_ANNOTATION_PATTERN;
 }
 
@@ -40,18 +46,6 @@ bool isNumber(std::string_view text) {
         }
     }
     return true;
-}
-
-/** A run of ASCII digits as a signed 32-bit number; larger values are a NumberFormatException. */
-int parseLineNumber(std::string_view digits) {
-    std::int64_t value = 0;
-    for (char c : digits) {
-        value = value * 10 + (c - '0');
-        if (value > INT32_MAX) {
-            throw NumberFormatException("For input string: \"" + std::string(digits) + "\"");
-        }
-    }
-    return static_cast<int>(value);
 }
 
 struct NumberedLines {
@@ -76,19 +70,6 @@ std::optional<NumberedLines> matchLineOrRange(std::string_view line) {
     return NumberedLines{first, last};
 }
 
-/** Strips the characters up to U+0020 from both ends. */
-std::string_view trimControlCharactersAndSpaces(std::string_view line) {
-    std::size_t begin = 0;
-    std::size_t end = line.size();
-    while (begin < end && static_cast<unsigned char>(line[begin]) <= 0x20) {
-        ++begin;
-    }
-    while (end > begin && static_cast<unsigned char>(line[end - 1]) <= 0x20) {
-        --end;
-    }
-    return line.substr(begin, end - begin);
-}
-
 }  // namespace
 
 void SimpleCoverageReportParser::parseCoverageReport(std::string_view reportContent,
@@ -97,7 +78,7 @@ void SimpleCoverageReportParser::parseCoverageReport(std::string_view reportCont
     isMethodAccurate_ = false;
     std::size_t lineIndex = 0;
     for (std::string_view rawLine : LineSplitter(reportContent)) {
-        std::string_view line = trimControlCharactersAndSpaces(rawLine);
+        std::string_view line = ReportLines::trimControlsAndBlanks(rawLine);
         // What is left starts above U+0020: an ASCII start is no white space, so only a
         // line starting with a multi-byte character can still be blank.
         bool blank = line.empty() || (static_cast<unsigned char>(line.front()) >= 0x80 && StringUtils::isEmpty(line));
@@ -110,11 +91,13 @@ void SimpleCoverageReportParser::parseCoverageReport(std::string_view reportCont
 
 void SimpleCoverageReportParser::parseLine(CoverageInfoRetriever& retriever, std::size_t lineIndex, std::string_view line) {
     if (auto numbered = matchLineOrRange(line)) {
-        addLineCoverage(lineIndex, line, parseLineNumber(numbered->first), parseLineNumber(numbered->last));
+        addLineCoverage(lineIndex, line, DecimalNumberParser::parseInt32(numbered->first),
+                        DecimalNumberParser::parseInt32(numbered->last));
         return;
     }
     if (line.front() == '#') {
-        if (RE2::FullMatch(line, methodAccurateAnnotationPattern())) {
+        std::array<std::string_view, 0> noGroups;
+        if (methodAccurateAnnotationPattern().fullMatch(line, noGroups)) {
             isMethodAccurate_ = true;
         }
         return;
@@ -128,7 +111,7 @@ void SimpleCoverageReportParser::addLineCoverage(std::size_t lineIndex, std::str
                        lineIndex + 1, line);
         return;
     }
-    currentCoverage_->addRangeCoverage(firstLine, lastLine, ELineCoverage::FULLY_COVERED);
+    LineCoverageUtils::addLineRange(*currentCoverage_, firstLine, lastLine, ELineCoverage::FULLY_COVERED);
 }
 
 }  // namespace quorvane::reportparser::parser

@@ -41,7 +41,7 @@ TEST(SimpleCoverageReportParserTest, ReadsPathsLinesAndRanges) {
         {"File.java\n3\n5-7\n10-9\n", "File.java:3,5,6,7"},
         {"1\n2-3\nA\n4", "A:4"},  // numbers before the first path have no file
         {"", ""},
-        {"# a comment\n#isMethodAccurate=true\n# isMethodAccurate \t= true\n# isMethodAccurate=false\n", ""},
+        {"# a comment\n#isMethodAccurate=true\n# isMethodAccurate \t= \vtrue\n# isMethodAccurate=false\n", ""},
         {"A\n", "A:"},  // a path without lines is still known
         {"  \tsrc/a b.c\t \n 7 \n", "src/a b.c:7"},
         {"A\n5 - 7\n-3\n12abc\n8", "A:;5 - 7:;-3:;12abc:8"},  // malformed numbers are paths

@@ -61,22 +61,9 @@ void LineCoverageInfo::addLineCoverage(const std::vector<int>& lines, ELineCover
 }
 
 void LineCoverageInfo::addRangeCoverage(int start, int end, ELineCoverage coverage) {
-    if (start > end) {
-        return;
+    for (long long line = start; line <= end; ++line) {
+        addLineCoverage(static_cast<int>(line), coverage);
     }
-    if (start == end) {
-        addLineCoverage(start, coverage);
-        return;
-    }
-    // With no line in the other sets a fully covered range is a plain insertion.
-    if (coverage == ELineCoverage::FULLY_COVERED && partiallyCoveredLines_.isEmpty() && uncoveredLines_.isEmpty()) {
-        fullyCoveredLines_.addRange(start, end);
-        return;
-    }
-    // As one set, so that a long range costs words, not lines.
-    CompactLines range;
-    range.addRange(start, end);
-    addLineCoverage(range, coverage);
 }
 
 void LineCoverageInfo::addAll(const LineCoverageInfo& other) {

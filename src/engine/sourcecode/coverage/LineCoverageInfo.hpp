@@ -43,7 +43,7 @@ public:
     void addLineCoverage(const CompactLines& lines, ELineCoverage coverage);
     /** Merges the lines of the collection (copied into a set first). */
     void addLineCoverage(const std::vector<int>& lines, ELineCoverage coverage);
-    /** Merges start to end, both included, as one set; nothing when start > end. */
+    /** Merges start to end, both included, one line at a time; nothing when start > end. */
     void addRangeCoverage(int start, int end, ELineCoverage coverage);
     /** Merges the coverage of another file: its fully, partially, then uncovered lines. */
     void addAll(const LineCoverageInfo& other);
