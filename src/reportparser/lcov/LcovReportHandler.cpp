@@ -5,6 +5,7 @@
 #include <spdlog/logger.h>
 
 #include "lib/commons/logging/LoggerFactory.hpp"
+#include "reportparser/lcov/LcovRecordScanner.hpp"
 #include "reportparser/ReportParserException.hpp"
 #include "reportparser/utils/DecimalNumberParser.hpp"
 #include "reportparser/utils/ReportLines.hpp"
@@ -56,15 +57,41 @@ Field nextField(std::string_view text) {
 }  // namespace
 
 void LcovReportHandler::handleReport(std::string_view text) {
+    const char* position = text.data();
+    const char* const end = position + text.size();
     try {
-        utils::ReportLines::forEachLineEndingInLineFeed(
-            text, [this](std::string_view line, std::size_t lineNumber) { processLine(line, lineNumber); });
+        for (std::size_t lineNumber = 0; position != end; ++lineNumber) {
+            position = processNextLine(position, end, lineNumber);
+        }
     } catch (...) {
         // What was read before the fault stays, as for every parser.
         finishFileRecordLines();
         throw;
     }
     finishFileRecordLines();
+}
+
+const char* LcovReportHandler::processNextLine(const char* start, const char* end, std::size_t lineNumber) {
+    // Plain line and branch records take the fast path; everything else, and every record
+    // that the fast path declines, the general one.
+    if (hasCurrentFile_ && end - start > 5) {
+        int line = 0;
+        std::int64_t count = 0;
+        if (start[0] == 'D' && start[1] == 'A' && start[2] == ':') {
+            if (const char* next = LcovRecordScanner::scanLineRecord(start + DA_PREFIX.size(), end, line, count)) {
+                addLine(line, count);
+                return next;
+            }
+        } else if (start[0] == 'B' && std::string_view(start, BRDA_PREFIX.size()) == BRDA_PREFIX) {
+            if (const char* next = LcovRecordScanner::scanBranchRecord(start + BRDA_PREFIX.size(), end, line, count)) {
+                currentRecord_.addBranch(line, count >= 1);
+                return next;
+            }
+        }
+    }
+    utils::ReportLines::Line line = utils::ReportLines::lineEndingInLineFeed(start, end);
+    processLine(line.content, lineNumber);
+    return line.next;
 }
 
 void LcovReportHandler::processLine(std::string_view line, std::size_t lineNumber) {
@@ -98,7 +125,10 @@ void LcovReportHandler::processCoverageInfoLine(std::string_view fields, std::si
         failMissingField(EXECUTION_COUNT, lineNumber);
     }
     // A third field (a checksum) is ignored.
-    std::int64_t count = parseExecutionCount(nextField(lineField.rest).text, lineNumber);
+    addLine(line, parseExecutionCount(nextField(lineField.rest).text, lineNumber));
+}
+
+void LcovReportHandler::addLine(int line, std::int64_t count) {
     if (currentLineCoverageInfo_ == nullptr) {
         currentLineCoverageInfo_ = &lineCoverageInfoRetriever_.getOrCreateLineCoverageInfo(currentFile_);
     }

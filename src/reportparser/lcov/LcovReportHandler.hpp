@@ -28,10 +28,13 @@ public:
     void handleReport(std::string_view text);
 
 private:
+    /** Reads the line starting at `start`; answers where the next line starts. */
+    const char* processNextLine(const char* start, const char* end, std::size_t lineNumber);
     void processLine(std::string_view line, std::size_t lineNumber);
     void processFileName(std::string_view path);
     void processCoverageInfoLine(std::string_view fields, std::size_t lineNumber);
     void processBranchCoverageInfoLine(std::string_view fields, std::size_t lineNumber);
+    void addLine(int line, std::int64_t count);
     void requireCurrentFile(std::size_t lineNumber) const;
     void finishFileRecordLines();
 

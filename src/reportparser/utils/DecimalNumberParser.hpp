@@ -1,6 +1,7 @@
 #pragma once
 
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -49,6 +50,29 @@ public:
         return ENumberParseStatus::OK;
     }
 
+    /**
+     * Reads a run of 1 to 18 ASCII digits at `position` (no sign) and moves past it. False,
+     * with `position` unchanged, when no digit or more than 18 stand there; callers then
+     * take the general path of parse(). Values of up to 18 digits cannot overflow 64 bits.
+     */
+    static bool scanShortUnsigned(const char*& position, const char* end, std::int64_t& value) {
+        const char* cursor = position;
+        std::int64_t result = 0;
+        while (cursor != end && static_cast<unsigned char>(*cursor - '0') <= 9U) {
+            if (cursor - position == MAX_SHORT_DIGITS) {
+                return false;
+            }
+            result = result * 10 + (*cursor - '0');
+            ++cursor;
+        }
+        if (cursor == position) {
+            return false;
+        }
+        value = result;
+        position = cursor;
+        return true;
+    }
+
     /** The integer of the text; anything else is a NumberFormatException naming the text. */
     static std::int32_t parseInt32(std::string_view text);
     /** As parseInt32, for 64-bit values. */
@@ -56,6 +80,9 @@ public:
 
     /** The text quoted for a message, cut to a readable length. */
     static std::string quoteForMessage(std::string_view text);
+
+private:
+    static constexpr std::ptrdiff_t MAX_SHORT_DIGITS = 18;
 };
 
 }  // namespace quorvane::reportparser::utils

@@ -7,36 +7,36 @@
 namespace quorvane::reportparser::utils {
 
 /**
- * Line walks and trimming shared by the line-based report parsers. The walks hand each
- * line to a callback as a view into the text, with its index counted from 0, and never
- * copy or collect lines. Neither gives a final empty line after a last line end.
+ * Line walks and trimming shared by the line-based report parsers. Lines are views into
+ * the text, never copied or collected; no walk gives a final empty line after a last line
+ * end.
  */
 class ReportLines {
 public:
     ReportLines() = delete;
 
+    /** One line of a walk and where the next line starts. */
+    struct Line {
+        std::string_view content;
+        const char* next;
+    };
+
     /**
-     * Lines ending at LF; one CR directly before the LF (or before the end of the text)
-     * is not part of the line. A lone CR inside a line stays in it.
+     * The line starting at `position` (before `end`) that ends at the next LF or at the
+     * end; one CR directly before the LF (or before the end) is not part of the line.
      */
-    template <class Callback>
-    static void forEachLineEndingInLineFeed(std::string_view text, Callback&& callback) {
-        const char* position = text.data();
-        const char* const end = position + text.size();
-        std::size_t index = 0;
-        while (position != end) {
-            const void* found = std::memchr(position, '\n', static_cast<std::size_t>(end - position));
-            const char* lineEnd = found != nullptr ? static_cast<const char*>(found) : end;
-            const char* contentEnd = lineEnd;
-            if (contentEnd != position && contentEnd[-1] == '\r') {
-                --contentEnd;
-            }
-            callback(std::string_view(position, static_cast<std::size_t>(contentEnd - position)), index++);
-            position = found != nullptr ? lineEnd + 1 : end;
+    static Line lineEndingInLineFeed(const char* position, const char* end) {
+        const void* found = std::memchr(position, '\n', static_cast<std::size_t>(end - position));
+        const char* lineEnd = found != nullptr ? static_cast<const char*>(found) : end;
+        const char* contentEnd = lineEnd;
+        if (contentEnd != position && contentEnd[-1] == '\r') {
+            --contentEnd;
         }
+        return {std::string_view(position, static_cast<std::size_t>(contentEnd - position)),
+                found != nullptr ? lineEnd + 1 : end};
     }
 
-    /** Lines ending at LF, CR LF or CR (but not at U+0085). */
+    /** Hands each line ending at LF, CR LF or CR (but not at U+0085) to the callback with its index from 0. */
     template <class Callback>
     static void forEachLineEndingInLineFeedOrCarriageReturn(std::string_view text, Callback&& callback) {
         const char* position = text.data();

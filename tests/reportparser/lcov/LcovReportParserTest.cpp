@@ -69,6 +69,9 @@ TEST(LcovReportParserTest, ReadsRecords) {
         // Other records and lines starting with a blank are skipped; the last line needs no LF.
         {"TN:t\nSF:a\nFN:1,f\nFNDA:1,f\n DA:3,1\nLF:1\nLH:1\nDA:4,1", "a: F=4 P= N=\n"},
         {"SF:a\nDA:2147483647,1\nDA:0,1\nDA:-,1\n", "a: F=0,2147483647 P= N=\n"},
+        // Long digit runs, empty unread fields, CR before the end of the text.
+        {"SF:a\nDA:0000000000000000000007,0000000000000000000003\nDA:8,3,\nBRDA:8,,,1\nBRDA:8,x,y,0\r",
+         "a: F=7 P=8 N=\n"},
         {"", ""},
     });
 }
@@ -78,6 +81,10 @@ TEST(LcovReportParserTest, MalformedRecordsAreParserErrors) {
         {"DA:1,1\n", "Parse error. No file for coverage info in line 0"},
         {"TN:\n\nBRDA:1,0,0,1\n", "Parse error. No file for coverage info in line 2"},
         {"SF:a\nDA:x,1\n", "Parser error. Expected integer for line number in line 1. \"x\" is not an integer."},
+        {"SF:a\nDA:12x,1\n", "Parser error. Expected integer for line number in line 1. \"12x\" is not an integer."},
+        {"SF:a\nBRDA:12x,0,0,1\n",
+         "Parser error. Expected integer for line number in line 1. \"12x\" is not an integer."},
+        {"SF:a\nDA:1,2\r3\n", "Parser error. Expected integer for execution count in line 1. \"2\r3\" is not an integer."},
         {"SF:a\nDA:1, 2\n", "Parser error. Expected integer for execution count in line 1. \" 2\" is not an integer."},
         {"SF:a\nDA:1,\n", "Parser error. Expected integer for execution count in line 1. \"\" is not an integer."},
         {"SF:a\nDA:1\n", "Parser error. Expected integer for execution count in line 1. The record ends before this field."},
