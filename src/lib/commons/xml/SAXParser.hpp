@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string_view>
+
+#include "lib/commons/xml/DefaultHandler.hpp"
+#include "lib/commons/xml/InputSource.hpp"
+
+namespace halvenot::lib::commons::xml {
+
+/**
+ * A namespace-aware SAX parser, made by XMLUtils. Elements reach the handler with
+ * their qualified names as written; the handler also resolves external entities and
+ * receives the errors. Validation against the document's DTD is on only when the
+ * parser was made validating; a non-validating parser never reads a DTD.
+ *
+ * A validating parse checks a tree that it builds as it goes; there, the content of an
+ * entity used more than once reaches the handler only at its first use.
+ */
+class SAXParser {
+public:
+    bool isNamespaceAware() const { return true; }
+    bool isValidating() const { return validating_; }
+
+    /** Parses the whole input with the handler; the first failure ends the parse and is thrown. */
+    void parse(const InputSource& input, DefaultHandler& handler) const;
+
+private:
+    friend class XMLUtils;
+    explicit SAXParser(bool validating) : validating_(validating) {}
+
+    bool validating_;
+};
+
+}  // namespace halvenot::lib::commons::xml
