@@ -1,7 +1,16 @@
 #include "lib/commons/filesystem/FileSystemUtils.hpp"
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <memory>
+#include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "lib/commons/concurrent/ThreadUtils.hpp"
+#include "lib/commons/date/DateTimeUtils.hpp"
 
 #include "lib/commons/io/BufferedInputStream.hpp"
 #include "lib/commons/io/EByteOrderMark.hpp"
@@ -119,6 +128,203 @@ void FileSystemUtils::safeRead(InputStream& stream, std::span<char> buffer) {
         }
         filled += count;
     }
+}
+
+}  // namespace halvenot::lib::commons::filesystem
+
+namespace halvenot::lib::commons::filesystem {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/** What a directory is, whatever path leads to it. */
+struct DirectoryIdentity {
+    dev_t device;
+    ino_t inode;
+    bool operator==(const DirectoryIdentity&) const = default;
+};
+
+std::optional<DirectoryIdentity> identityOf(const fs::path& directory) {
+    struct stat status {};
+    if (::stat(directory.c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    return DirectoryIdentity{status.st_dev, status.st_ino};
+}
+
+/** One directory being listed: its entries still to come and the entry whose contents are being listed. */
+struct ListingFrame {
+    fs::directory_iterator entries;
+    DirectoryIdentity identity;
+    std::optional<fs::path> entered;
+};
+
+std::optional<ListingFrame> openListing(const fs::path& directory) {
+    auto identity = identityOf(directory);
+    if (!identity) {
+        return std::nullopt;
+    }
+    std::error_code error;
+    fs::directory_iterator entries(directory, error);
+    if (error) {
+        return std::nullopt;
+    }
+    return ListingFrame{std::move(entries), *identity, std::nullopt};
+}
+
+void advance(ListingFrame& frame) {
+    std::error_code error;
+    frame.entries.increment(error);
+    if (error) {
+        frame.entries = fs::directory_iterator();  // the rest cannot be read
+    }
+}
+
+bool isWritable(const fs::path& path) {
+    return ::access(path.c_str(), W_OK) == 0;
+}
+
+bool existsAt(const fs::path& path) {
+    std::error_code error;
+    return fs::exists(path, error);
+}
+
+}  // namespace
+
+void FileSystemUtils::listFilesRecursively(const fs::path& directory, std::vector<fs::path>& result,
+                                           const FileFilter& filter) {
+    // An explicit stack: deep trees must not exhaust the call stack.
+    std::vector<ListingFrame> stack;
+    if (auto root = openListing(directory)) {
+        stack.push_back(std::move(*root));
+    }
+    auto offer = [&](const fs::path& entry) {
+        if (!filter) {
+            throw error::NullReferenceException("filter");
+        }
+        if (filter(entry)) {
+            result.push_back(entry);
+        }
+    };
+    auto isBeingListed = [&](const DirectoryIdentity& identity) {
+        return std::any_of(stack.begin(), stack.end(),
+                           [&](const ListingFrame& frame) { return frame.identity == identity; });
+    };
+    while (!stack.empty()) {
+        ListingFrame& top = stack.back();
+        if (top.entered) {
+            offer(*top.entered);  // after its contents
+            top.entered.reset();
+            advance(top);
+            continue;
+        }
+        if (top.entries == fs::directory_iterator()) {
+            stack.pop_back();
+            continue;
+        }
+        fs::path entry = top.entries->path();
+        std::error_code error;
+        if (top.entries->is_directory(error)) {
+            auto identity = identityOf(entry);
+            if (identity && !isBeingListed(*identity)) {
+                if (auto child = openListing(entry)) {
+                    top.entered = entry;
+                    stack.push_back(std::move(*child));  // invalidates `top`
+                    continue;
+                }
+            }
+        }
+        offer(entry);
+        advance(top);
+    }
+}
+
+std::vector<fs::path> FileSystemUtils::listFilesRecursively(const fs::path& directory, const FileFilter& filter) {
+    std::vector<fs::path> result;
+    listFilesRecursively(directory, result, filter);
+    return result;
+}
+
+bool FileSystemUtils::isSystemFileName(std::string_view name) {
+    return name.starts_with("__MACOSX") || name.ends_with(".DS_Store") || name.ends_with("~");
+}
+
+void FileSystemUtils::ensureDirectoryExists(const fs::path& directory) {
+    if (!existsAt(directory)) {
+        std::error_code error;
+        fs::create_directories(directory, error);
+        if (error) {
+            throw IOException(directory.string() + ": " + error.message());
+        }
+    }
+    if (existsAt(directory) && isWritable(directory)) {
+        return;
+    }
+    // A new directory may take a moment to show up (network file systems). The wait is
+    // bounded on the monotonic clock too: the process clock may stand still.
+    constexpr auto LIMIT = std::chrono::milliseconds(100);
+    const auto started = std::chrono::steady_clock::now();
+    const date::Instant processStart = date::DateTimeUtils::now();
+    while (!(existsAt(directory) && isWritable(directory))) {
+        bool processClockDone = date::DateTimeUtils::now() - processStart >= LIMIT;
+        bool monotonicDone = std::chrono::steady_clock::now() - started >= LIMIT;
+        if (processClockDone || monotonicDone) {
+            break;
+        }
+        concurrent::ThreadUtils::sleep(10);
+    }
+    if (!existsAt(directory)) {
+        throw IOException("Directory '" + directory.string() + "' could not be created.");
+    }
+    if (!isWritable(directory)) {
+        throw IOException("Directory '" + directory.string() + "' exists, but is not writable.");
+    }
+}
+
+void FileSystemUtils::ensureParentDirectoryExists(const fs::path& file) {
+    std::error_code error;
+    fs::path absolute = fs::absolute(file, error);
+    if (error) {
+        throw IOException(file.string() + ": " + error.message());
+    }
+    ensureDirectoryExists(absolute.parent_path());
+}
+
+std::string FileSystemUtils::normalizeSeparators(std::string_view path) {
+    std::string normalized(path);
+    if constexpr (fs::path::preferred_separator != '/') {
+        std::replace(normalized.begin(), normalized.end(), static_cast<char>(fs::path::preferred_separator), '/');
+    }
+    return normalized;
+}
+
+std::vector<std::string> FileSystemUtils::getPathSegments(std::string_view path) {
+    std::string normalized = normalizeSeparators(path);
+    std::vector<std::string> segments;
+    std::string_view rest = normalized;
+    while (true) {
+        auto slash = rest.find('/');
+        segments.emplace_back(rest.substr(0, slash));
+        if (slash == std::string_view::npos) {
+            break;
+        }
+        rest.remove_prefix(slash + 1);
+    }
+    if (normalized.find('/') != std::string::npos) {
+        while (!segments.empty() && segments.back().empty()) {
+            segments.pop_back();
+        }
+    }
+    return segments;
+}
+
+std::string FileSystemUtils::getLastPathSegment(std::string_view path) {
+    auto segments = getPathSegments(path);
+    if (segments.empty()) {
+        throw error::IndexOutOfBoundsException("Index -1 out of bounds for length 0");
+    }
+    return std::move(segments.back());
 }
 
 }  // namespace halvenot::lib::commons::filesystem

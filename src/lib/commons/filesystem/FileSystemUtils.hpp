@@ -1,8 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "lib/commons/error/Exceptions.hpp"
 #include "lib/commons/io/ETextEncoding.hpp"
@@ -44,6 +47,44 @@ public:
 
     /** Fills the whole buffer or fails with an EOFException "Reached end of file before completing read.". */
     static void safeRead(io::InputStream& stream, std::span<char> buffer);
+
+    using FileFilter = std::function<bool(const std::filesystem::path&)>;
+
+    /**
+     * Every file and directory below the directory that the filter accepts, depth first
+     * in the platform's listing order, a directory after its contents. Entries are the
+     * directory's path joined with their names. Links to directories are followed, except
+     * a link back to a directory being listed (a cycle), which is offered to the filter
+     * but not entered. A missing or unreadable directory lists nothing.
+     */
+    static std::vector<std::filesystem::path> listFilesRecursively(const std::filesystem::path& directory,
+                                                                  const FileFilter& filter);
+    /** The same, appending to `result`. */
+    static void listFilesRecursively(const std::filesystem::path& directory,
+                                     std::vector<std::filesystem::path>& result, const FileFilter& filter);
+
+    /** Whether the bare file name starts with "__MACOSX" or ends with ".DS_Store" or "~" (case-sensitive). */
+    static bool isSystemFileName(std::string_view name);
+
+    /**
+     * Creates the directory with its missing parents unless something exists at the path,
+     * then waits (at most 100 ms, polling every 10 ms) until it exists and is writable.
+     * Fails with an IOException "Directory '<path>' could not be created." or
+     * "Directory '<path>' exists, but is not writable.", or the creation's own IOException.
+     */
+    static void ensureDirectoryExists(const std::filesystem::path& directory);
+    /** ensureDirectoryExists of the parent of the file's absolute path. */
+    static void ensureParentDirectoryExists(const std::filesystem::path& file);
+
+    /** The path with the platform's name separator written as "/". */
+    static std::string normalizeSeparators(std::string_view path);
+    /**
+     * The normalised path split at every "/"; empty segments at the end are dropped, so
+     * "a//b/" gives a, "", b and "/" gives none; a text without "/" is its own segment.
+     */
+    static std::vector<std::string> getPathSegments(std::string_view path);
+    /** The last of getPathSegments; an IndexOutOfBoundsException when there is none. */
+    static std::string getLastPathSegment(std::string_view path);
 
     /** Closes the resource; an IOException while closing is ignored. */
     template <class Closeable>

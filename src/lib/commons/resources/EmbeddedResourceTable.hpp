@@ -19,12 +19,20 @@ public:
 
     static std::span<const EmbeddedResource> entries();
 
-    /** The bytes of the entry with exactly this name (no leading "/"), or none. */
-    static std::optional<std::string_view> find(std::string_view name) {
+    /** The entry with exactly this name (no leading "/"), or null. */
+    static const EmbeddedResource* findEntry(std::string_view name) {
         for (const auto& entry : entries()) {
             if (entry.name == name) {
-                return entry.bytes;
+                return &entry;
             }
+        }
+        return nullptr;
+    }
+
+    /** The bytes of the entry with exactly this name (no leading "/"), or none. */
+    static std::optional<std::string_view> find(std::string_view name) {
+        if (const EmbeddedResource* entry = findEntry(name)) {
+            return entry->bytes;
         }
         return std::nullopt;
     }

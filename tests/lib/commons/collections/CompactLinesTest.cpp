@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <concepts>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -79,6 +81,8 @@ TEST(CompactLinesTest, IndexErrors) {
     EXPECT_EQ(indexErrorOf([&] { (void)lines.contains(-1); }), "bitIndex < 0: -1");
     EXPECT_EQ(indexErrorOf([&] { lines.addRange(-1, 3); }), "fromIndex < 0: -1");
     EXPECT_EQ(indexErrorOf([&] { lines.addRange(5, 3); }), "fromIndex: 5 > toIndex: 4");
+    EXPECT_EQ(indexErrorOf([&] { lines.addRange(0, -2); }), "toIndex < 0: -1");
+    EXPECT_EQ(indexErrorOf([&] { lines.addRange(-1, -5); }), "fromIndex < 0: -1");  // the start is checked first
     EXPECT_EQ(indexErrorOf([&] { CompactLines bad{3, -4}; }), "bitIndex < 0: -4");
     EXPECT_EQ(lines.toString(), "1");
 }
@@ -117,6 +121,11 @@ TEST(CompactLinesTest, MemoryFollowsLinesPresent) {
     lines.remove(2000000000);
     EXPECT_EQ(lines.pageCount(), 0U);
     EXPECT_TRUE(lines.isEmpty());
+}
+
+TEST(CompactLinesTest, SetsAreObjectsNotValues) {
+    static_assert(!std::equality_comparable<CompactLines>);
+    static_assert(!std::is_copy_constructible_v<CompactLines>);
 }
 
 TEST(CompactLinesTest, CopyIsIndependent) {

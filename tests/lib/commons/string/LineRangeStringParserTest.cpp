@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "lib/commons/assertion/AssertionError.hpp"
+#include "lib/commons/string/StringUtils.hpp"
 
 namespace {
 
@@ -10,6 +11,7 @@ using halvenot::lib::commons::assertion::AssertionError;
 using halvenot::lib::commons::collections::CompactLines;
 using halvenot::lib::commons::error::IndexOutOfBoundsException;
 using halvenot::lib::commons::string::LineRangeStringParser;
+using halvenot::lib::commons::string::StringUtils;
 
 std::string parsed(const std::string& text) {
     return LineRangeStringParser().parse(text).toString();
@@ -68,6 +70,21 @@ TEST(LineRangeStringParserTest, CompactifiesToMaximalRanges) {
     EXPECT_EQ(text, "1-3;5;7-9;");
     EXPECT_EQ(LineRangeStringParser::compactifyToRanges(CompactLines{0}).front().toReportString(), "0");
     EXPECT_TRUE(LineRangeStringParser::compactifyToRanges(CompactLines()).empty());
+}
+
+TEST(LineRangeStringParserTest, RangeTextRoundTrips) {
+    CompactLines lines;
+    lines.addRange(0, 70);
+    for (int line = 100; line < 200000; line += 7 + line % 13) {
+        lines.add(line);
+    }
+    lines.addRange(1000000, 1000700);
+    lines.add(2147483647);
+    std::string text = StringUtils::concat(LineRangeStringParser::compactifyToRanges(lines), ",");
+    EXPECT_TRUE(text.starts_with("0-70,100,"));
+    EXPECT_TRUE(text.ends_with(",1000000-1000700,2147483647"));
+    CompactLines parsed = LineRangeStringParser().parse(text);
+    EXPECT_EQ(parsed.toString(), lines.toString());
 }
 
 }  // namespace

@@ -1,0 +1,177 @@
+#include "lib/commons/filesystem/FileSystemUtils.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include <unistd.h>
+
+#include "lib/commons/filesystem/TemporaryDirectory.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using halvenot::lib::commons::error::IndexOutOfBoundsException;
+using halvenot::lib::commons::error::IOException;
+using halvenot::lib::commons::filesystem::FileSystemUtils;
+using halvenot::testing::TemporaryDirectory;
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::UnorderedElementsAre;
+
+const FileSystemUtils::FileFilter ACCEPT_ALL = [](const fs::path&) { return true; };
+
+std::vector<std::string> relativeTo(const fs::path& base, const std::vector<fs::path>& paths) {
+    std::vector<std::string> result;
+    for (const auto& path : paths) {
+        result.push_back(path.lexically_relative(base).generic_string());
+    }
+    return result;
+}
+
+std::vector<std::string> listingOrder(const fs::path& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+TEST(FileSystemUtilsTest, ListsNothingForWhatIsNoDirectory) {
+    TemporaryDirectory dir;
+    auto file = dir.write("file.txt", "x");
+    EXPECT_TRUE(FileSystemUtils::listFilesRecursively(dir.path() / "missing", ACCEPT_ALL).empty());
+    EXPECT_TRUE(FileSystemUtils::listFilesRecursively(file, ACCEPT_ALL).empty());
+    fs::create_directory(dir.path() / "empty");
+    EXPECT_TRUE(FileSystemUtils::listFilesRecursively(dir.path() / "empty", ACCEPT_ALL).empty());
+}
+
+TEST(FileSystemUtilsTest, ListsDepthFirstWithDirectoriesAfterTheirContents) {
+    TemporaryDirectory dir;
+    dir.write("a/x.txt", "");
+    dir.write("a/y.txt", "");
+    dir.write("b.txt", "");
+    std::vector<std::string> expected;
+    for (const auto& name : listingOrder(dir.path())) {
+        if (name == "a") {
+            for (const auto& inner : listingOrder(dir.path() / "a")) {
+                expected.push_back("a/" + inner);
+            }
+        }
+        expected.push_back(name);
+    }
+    auto all = FileSystemUtils::listFilesRecursively(dir.path(), ACCEPT_ALL);
+    EXPECT_THAT(relativeTo(dir.path(), all), ElementsAreArray(expected));
+    EXPECT_EQ(all.back(), dir.path() / expected.back());  // the directory's path joined with the names
+
+    auto regular = FileSystemUtils::listFilesRecursively(
+        dir.path(), [](const fs::path& path) { return fs::is_regular_file(path); });
+    EXPECT_THAT(relativeTo(dir.path(), regular), UnorderedElementsAre("a/x.txt", "a/y.txt", "b.txt"));
+}
+
+TEST(FileSystemUtilsTest, FilterDecidesWhatIsListedNotWhereTheWalkGoes) {
+    TemporaryDirectory dir;
+    dir.write("__MACOSX/inner.txt", "");
+    dir.write("keep.txt", "");
+    dir.write("keep.txt~", "");
+    auto found = FileSystemUtils::listFilesRecursively(dir.path(), [](const fs::path& path) {
+        return !FileSystemUtils::isSystemFileName(path.filename().string());
+    });
+    EXPECT_THAT(relativeTo(dir.path(), found), UnorderedElementsAre("__MACOSX/inner.txt", "keep.txt"));
+}
+
+TEST(FileSystemUtilsTest, FollowsLinksButNotBackIntoTheWalk) {
+    TemporaryDirectory dir;
+    dir.write("a/x.txt", "");
+    dir.write("b/y.txt", "");
+    fs::create_directory_symlink("..", dir.path() / "a" / "up");
+    fs::create_directory_symlink(".", dir.path() / "a" / "self");
+    fs::create_directory_symlink("../b", dir.path() / "a" / "tob");
+    auto found = FileSystemUtils::listFilesRecursively(dir.path(), ACCEPT_ALL);
+    // the links back to a directory being listed are offered but not entered
+    EXPECT_THAT(relativeTo(dir.path(), found),
+                UnorderedElementsAre("a/x.txt", "a/up", "a/self", "a/tob/y.txt", "a/tob", "a", "b/y.txt", "b"));
+}
+
+TEST(FileSystemUtilsTest, RecognisesSystemFileNames) {
+    struct Case {
+        std::string_view name;
+        bool system;
+    };
+    const Case cases[] = {
+        {"__MACOSX", true},   {"__MACOSX_more", true}, {".DS_Store", true}, {"x.DS_Store", true},
+        {"notes.txt~", true}, {"~", true},             {".ds_store", false}, {"__macosx", false},
+        {"a~b", false},       {"", false},             {"report.xml", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FileSystemUtils::isSystemFileName(c.name), c.system) << c.name;
+    }
+}
+
+TEST(FileSystemUtilsTest, EnsuresUsableDirectories) {
+    TemporaryDirectory dir;
+    auto chain = dir.path() / "a" / "b" / "c";
+    FileSystemUtils::ensureDirectoryExists(chain);
+    EXPECT_TRUE(fs::is_directory(chain));
+    FileSystemUtils::ensureDirectoryExists(chain);  // existing: returns at once
+
+    auto file = dir.write("plain.txt", "x");
+    FileSystemUtils::ensureDirectoryExists(file);  // exists and writable: enough
+
+    FileSystemUtils::ensureParentDirectoryExists(dir.path() / "out" / "deep" / "report.json");
+    EXPECT_TRUE(fs::is_directory(dir.path() / "out" / "deep"));
+
+    auto previous = fs::current_path();
+    fs::current_path(dir.path());
+    FileSystemUtils::ensureParentDirectoryExists("out.json");
+    fs::current_path(previous);
+
+    EXPECT_THROW(FileSystemUtils::ensureDirectoryExists(file / "below"), IOException);  // a file stands in the way
+}
+
+TEST(FileSystemUtilsTest, ReadOnlyDirectoryFailsAfterABoundedWait) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "every directory is writable for root";
+    }
+    TemporaryDirectory dir;
+    auto locked = dir.path() / "locked";
+    fs::create_directory(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    auto started = std::chrono::steady_clock::now();
+    try {
+        FileSystemUtils::ensureDirectoryExists(locked);
+        ADD_FAILURE();
+    } catch (const IOException& error) {
+        EXPECT_EQ(error.getMessage(), "Directory '" + locked.string() + "' exists, but is not writable.");
+    }
+    auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(waited, std::chrono::milliseconds(100));
+    EXPECT_LT(waited, std::chrono::seconds(2));
+}
+
+TEST(FileSystemUtilsTest, SplitsPathSegments) {
+    struct Case {
+        std::string_view path;
+        std::vector<std::string> segments;
+    };
+    const Case cases[] = {
+        {"/version.txt", {"", "version.txt"}},
+        {"a//b/", {"a", "", "b"}},
+        {"a/b/", {"a", "b"}},
+        {"plain", {"plain"}},
+        {"", {""}},
+        {"//", {}},
+        {"dotCover/dotCover-report-v10_0_2.dtd", {"dotCover", "dotCover-report-v10_0_2.dtd"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_THAT(FileSystemUtils::getPathSegments(c.path), ElementsAreArray(c.segments)) << c.path;
+    }
+    EXPECT_EQ(FileSystemUtils::getLastPathSegment("/version.txt"), "version.txt");
+    EXPECT_EQ(FileSystemUtils::getLastPathSegment("a/b/"), "b");
+    EXPECT_EQ(FileSystemUtils::getLastPathSegment(""), "");
+    EXPECT_THROW(FileSystemUtils::getLastPathSegment("/"), IndexOutOfBoundsException);
+    EXPECT_EQ(FileSystemUtils::normalizeSeparators("a/b"), "a/b");
+}
+
+}  // namespace
