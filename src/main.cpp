@@ -1,24 +1,50 @@
 #include <cstdio>
 #include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
 
+#include "build/cli/ExitHelper.hpp"
+#include "build/cli/RootCommand.hpp"
+#include "build/cli/logging/QuorvaneBuildLoggerContextFactory.hpp"
 #include "lib/commons/error/Throwable.hpp"
-#include "lib/commons/resources/EmbeddedResourceTable.hpp"
+#include "lib/commons/string/UnicodeUtils.hpp"
 
+namespace {
+
+/** Reports an error that no command handled (assertion failures among them); status 1. */
+int reportUncaught(const std::string& description) {
+    std::cout.flush();
+    std::cerr << "Uncaught error: " << description << '\n';
+    std::cerr.flush();
+    return 1;
+}
+
+}  // namespace
+
+/**
+ * The process entry: nothing escapes it. The run ends through ExitHelper's exit request,
+ * which unwinds the stack first, so destructors run and unfinished output files vanish.
+ */
 int main(int argc, char** argv) {
     try {
-        if (argc == 2 && std::string_view(argv[1]) == "--version") {
-            auto version = halvenot::lib::commons::resources::EmbeddedResourceTable::find("version.txt");
-            std::printf("quorvane-build %.*s\n", static_cast<int>(version->size()), version->data());
-            return 0;
+        quorvane::build::cli::logging::QuorvaneBuildLoggerContextFactory::install();
+        std::vector<std::string> arguments;
+        for (int i = 1; i < argc; ++i) {
+            // Every text inside the program is valid UTF-8, the arguments included.
+            arguments.push_back(halvenot::lib::commons::string::UnicodeUtils::sanitizeUtf8(argv[i]));
         }
-        std::fputs("The command line is not available yet.\n", stderr);
-        return 2;
+        quorvane::build::cli::RootCommand::main(arguments);
+    } catch (const quorvane::build::cli::ExitHelper::ExitRequest& request) {
+        std::cout.flush();
+        std::cerr.flush();
+        return request.getStatus();
     } catch (const halvenot::lib::commons::error::Throwable& error) {
-        std::fprintf(stderr, "%s\n", error.stackTrace().c_str());
+        return reportUncaught(error.stackTrace());
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
+        return reportUncaught(error.what());
     } catch (...) {
-        std::fputs("Unknown error\n", stderr);
+        return reportUncaught("an error of unknown type");
     }
     return 1;
 }

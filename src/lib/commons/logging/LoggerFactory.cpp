@@ -47,4 +47,10 @@ void LoggerFactory::installContext(std::shared_ptr<ILoggerContext> context) {
     h.context = std::move(context);
 }
 
+std::shared_ptr<ILoggerContext> LoggerFactory::getContext() {
+    auto& h = holder();
+    std::lock_guard lock(h.mutex);
+    return h.context;
+}
+
 }  // namespace halvenot::lib::commons::logging

@@ -27,8 +27,14 @@ public:
 
     static std::shared_ptr<spdlog::logger> getLogger(std::string_view name);
 
-    /** Makes `context` the creator of all loggers requested from now on. */
+    /**
+     * Makes `context` the creator of all loggers requested from now on. Loggers handed out
+     * before keep their old context, so the tool installs its own before asking for any.
+     */
     static void installContext(std::shared_ptr<ILoggerContext> context);
+
+    /** The context that creates the loggers now. */
+    static std::shared_ptr<ILoggerContext> getContext();
 };
 
 }  // namespace halvenot::lib::commons::logging

@@ -1,0 +1,57 @@
+#include "build/cli/logging/UserLogUtils.hpp"
+
+#include <iostream>
+
+#include "lib/commons/logging/LogCall.hpp"
+#include "lib/commons/logging/LoggerFactory.hpp"
+
+namespace quorvane::build::cli::logging {
+
+using halvenot::lib::commons::logging::LogCall;
+using halvenot::lib::commons::logging::LoggerFactory;
+
+namespace {
+
+#if defined(_WIN32)
+constexpr std::string_view LINE_SEPARATOR = "\r\n";
+#else
+constexpr std::string_view LINE_SEPARATOR = "\n";
+#endif
+
+}  // namespace
+
+void UserLogUtils::notifyMessage(std::string_view message) {
+    writeLine(out(), message);
+}
+
+void UserLogUtils::notifyErrorWithoutStackTrace(std::string_view message) {
+    writeLine(err(), message);
+}
+
+void UserLogUtils::notifyErrorWithStackTrace(std::string_view message,
+                                             const halvenot::lib::commons::error::Throwable& error) {
+    writeLine(err(), message);
+    LogCall::throwing(LOG(), error);
+}
+
+void UserLogUtils::writeLine(std::ostream& stream, std::string_view message) {
+    stream << message << LINE_SEPARATOR;
+    stream.flush();
+}
+
+std::ostream& UserLogUtils::out() {
+    static std::ostream& stream = std::cout;
+    return stream;
+}
+
+std::ostream& UserLogUtils::err() {
+    static std::ostream& stream = std::cerr;
+    return stream;
+}
+
+spdlog::logger& UserLogUtils::LOG() {
+    static const std::shared_ptr<spdlog::logger> logger = LoggerFactory::getLogger(LOGGER_NAME);
+    return *logger;
+}
+
+}  // namespace quorvane::build::cli::logging

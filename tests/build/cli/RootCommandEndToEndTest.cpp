@@ -1,0 +1,175 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "support/ProcessRunner.hpp"
+#include "support/TemporaryDirectory.hpp"
+
+namespace {
+
+using quorvane::tests::support::ProcessOptions;
+using quorvane::tests::support::ProcessResult;
+using quorvane::tests::support::ProcessRunner;
+using quorvane::tests::support::TemporaryDirectory;
+using testing::HasSubstr;
+using testing::MatchesRegex;
+using testing::StartsWith;
+
+constexpr const char* VERSION_LINE = "quorvane-build 0.1.2\n";
+/** The version log line, exact but for the line number of the logging call. */
+constexpr const char* VERSION_LOG_LINE =
+    "\x1b\\[1m\x1b\\[3m\\[VERSION\\] INFO at quorvane::cli::logging::ExecutionStrategy<E>::logVersion"
+    "\\(ExecutionStrategy\\.hpp:[0-9]+\\): quorvane-build 0\\.1\\.2\x1b\\[0m\n";
+
+/** The text with its line breaks as blanks, for texts whose wrapping depends on the width. */
+std::string unwrapped(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+struct UsageErrorCase {
+    std::string name;
+    std::vector<std::string> arguments;
+    std::string message;
+    std::string usageOf;
+};
+
+class UsageErrorTest : public testing::TestWithParam<UsageErrorCase> {};
+
+TEST_P(UsageErrorTest, PrintsMessageAndUsageOfTheCommandOnStandardErrorWithStatus2) {
+    const auto& param = GetParam();
+    ProcessResult result = ProcessRunner::runTool(param.arguments);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_THAT(result.err, StartsWith(param.message + "\nUsage: " + param.usageOf + " [OPTIONS]"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RootCommandEndToEndTest, UsageErrorTest,
+    testing::Values(
+        UsageErrorCase{"NoArguments", {}, "A subcommand is required", "quorvane-build"},
+        UsageErrorCase{"GroupWithoutSubCommand", {"coverage"}, "A subcommand is required", "quorvane-build coverage"},
+        UsageErrorCase{"OtherGroupWithoutSubCommand",
+                       {"--stacktrace", "binarysize"},
+                       "A subcommand is required",
+                       "quorvane-build binarysize"},
+        UsageErrorCase{"UnknownOption", {"--bogus"}, "The following argument was not expected: --bogus", "quorvane-build"},
+        UsageErrorCase{"UnknownSubCommand", {"coverage", "merge"}, "The following argument was not expected: merge",
+                       "quorvane-build coverage"},
+        UsageErrorCase{"OptionOnGroupThatDoesNotDeclareIt",
+                       {"coverage", "-o", "out.json", "compact"},
+                       "The following arguments were not expected: -o out.json",
+                       "quorvane-build coverage"},
+        UsageErrorCase{"MissingArgumentFileStaysLiteral",
+                       {"@no-such-argument-file"},
+                       "The following argument was not expected: @no-such-argument-file",
+                       "quorvane-build"}),
+    [](const auto& info) { return info.param.name; });
+
+struct VersionCase {
+    std::string name;
+    std::vector<std::string> arguments;
+    std::string out;
+};
+
+class VersionTest : public testing::TestWithParam<VersionCase> {};
+
+TEST_P(VersionTest, PrintsVersionOnStandardOutputWithStatus0) {
+    ProcessResult result = ProcessRunner::runTool(GetParam().arguments);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, GetParam().out);
+    EXPECT_EQ(result.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RootCommandEndToEndTest, VersionTest,
+    testing::Values(VersionCase{"AtRoot", {"--version"}, VERSION_LINE},
+                    VersionCase{"ShortAfterSubCommand", {"coverage", "compact", "-V"}, VERSION_LINE},
+                    // Version wins over the missing sub-command and required options.
+                    VersionCase{"OnGroup", {"binarysize", "--version"}, VERSION_LINE},
+                    VersionCase{"WindowsName", {"-Dos.name=Windows 10", "--version"}, "quorvane-build.exe 0.1.2\n"},
+                    VersionCase{"PropertyAfterOption", {"--version", "-Dos.name=Windows"}, "quorvane-build.exe 0.1.2\n"},
+                    VersionCase{"OtherSystem", {"-Dos.name=Mac OS X", "--version"}, VERSION_LINE}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(RootCommandEndToEndTest, HelpShowsDescriptionsCommandsAndFooter) {
+    ProcessResult result = ProcessRunner::runTool({"--help"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_THAT(result.out, StartsWith("Usage: quorvane-build [OPTIONS] [@<filename>...] COMMAND\n\n"
+                                       "Quorvane CLI for usage in CI/CD.\n\nParameters:\n"));
+    EXPECT_THAT(result.out, MatchesRegex("(.|\n)*\nOptions:\n      --stacktrace +Optional flag if stacktrace of errors "
+                                         "should be logged\\.\n  -h, --help(.|\n)*  -V, --version(.|\n)*"));
+    EXPECT_THAT(result.out, HasSubstr("\nCommands:\n  coverage    Subcommand for interacting with test coverage "
+                                      "reports.\n  binarysize  Subcommand for extracting binary sizes from map "
+                                      "files.\n\nRefer to <"));
+    EXPECT_THAT(unwrapped(result.out), HasSubstr("> for further information. "));
+}
+
+TEST(RootCommandEndToEndTest, HelpOfACommandWinsOverItsRequirementsAndShowsItsOwnTexts) {
+    ProcessResult result = ProcessRunner::runTool({"coverage", "raw", "-h"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_THAT(result.out, StartsWith("Usage: quorvane-build coverage raw-testwise [OPTIONS]"));
+    EXPECT_THAT(result.out, HasSubstr("Converts multiple Bullseye reports to one raw testwise coverage report.\n "
+                                      "Bullseye reports cannot be converted"));
+    EXPECT_THAT(unwrapped(result.out), HasSubstr("/coverage-raw-testwise/> for further information. "));
+
+    ProcessResult group = ProcessRunner::runTool({"coverage", "--help"});
+    EXPECT_EQ(group.status, 0);
+    EXPECT_THAT(group.out, MatchesRegex("(.|\n)*\n  compact +Converts[^\n]*\n(.|\n)*\n  testwise +Converts(.|\n)*"
+                                        "\n  raw-testwise, raw +Converts(.|\n)*"));
+}
+
+TEST(RootCommandEndToEndTest, CommandsNotInThisBuildSayPlainlyTheyAreNotAvailable) {
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {"coverage", "raw", "-i", "tests", "-o", "out.txt"},
+             {"coverage", "raw-testwise"},
+         }) {
+        ProcessResult result = ProcessRunner::runTool(arguments);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "The command 'coverage raw-testwise' is not available in this build.\n");
+    }
+}
+
+TEST(RootCommandEndToEndTest, StacktraceBeforeOrAfterTheSubCommandLogsTheVersionLineFirst) {
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {"--stacktrace", "coverage", "raw", "-i", "x"},
+             {"coverage", "raw", "-i", "x", "--stacktrace"},
+             {"coverage", "--stacktrace", "raw"},
+         }) {
+        ProcessResult result = ProcessRunner::runTool(arguments);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_THAT(result.err, MatchesRegex(std::string(VERSION_LOG_LINE) +
+                                             "The command 'coverage raw-testwise' is not available in this build\\.\n"));
+    }
+}
+
+TEST(RootCommandEndToEndTest, StacktraceWithVersionLogsBeforeTheVersionIsPrinted) {
+    ProcessOptions merged;
+    merged.mergeErrorIntoOutput = true;
+    ProcessResult result = ProcessRunner::runTool({"--version", "--stacktrace"}, merged);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_THAT(result.out, MatchesRegex(std::string(VERSION_LOG_LINE) + "quorvane-build 0\\.1\\.2\n"));
+}
+
+TEST(RootCommandEndToEndTest, ArgumentFilesAreExpandedNestedAndQuoted) {
+    TemporaryDirectory directory;
+    directory.writeFile("outer.args", "# settings first\n\"-Dos.name=Windows Server\" @inner.args\n");
+    directory.writeFile("inner.args", "  # only the version\n'--version'\n");
+    ProcessOptions inDirectory;
+    inDirectory.workingDirectory = directory.path();
+    ProcessResult result = ProcessRunner::runTool({"@outer.args"}, inDirectory);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "quorvane-build.exe 0.1.2\n");
+
+    directory.writeFile("loop.args", "--stacktrace @loop.args");
+    ProcessResult loop = ProcessRunner::runTool({"@loop.args"}, inDirectory);
+    EXPECT_EQ(loop.status, 2);
+    EXPECT_THAT(loop.err, StartsWith("Argument file loop.args includes itself\nUsage: quorvane-build [OPTIONS]"));
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+#include "build/cli/commandline/ArgumentFileExpander.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "build/cli/commandline/ParameterException.hpp"
+#include "support/TemporaryDirectory.hpp"
+
+namespace {
+
+using quorvane::build::cli::commandline::ArgumentFileExpander;
+using quorvane::build::cli::commandline::ParameterException;
+using quorvane::tests::support::TemporaryDirectory;
+using Arguments = std::vector<std::string>;
+
+struct TokenizeCase {
+    std::string name;
+    std::string text;
+    Arguments arguments;
+};
+
+class ArgumentFileTokenizeTest : public testing::TestWithParam<TokenizeCase> {};
+
+TEST_P(ArgumentFileTokenizeTest, SplitsAtWhiteSpaceWithQuotesAndComments) {
+    EXPECT_EQ(ArgumentFileExpander::tokenize(GetParam().text, "args"), GetParam().arguments);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ArgumentFileExpanderTest, ArgumentFileTokenizeTest,
+    testing::Values(
+        TokenizeCase{"Empty", "", {}},
+        TokenizeCase{"WhiteSpaceOfAnyKind", " -i\ta\r\n-o\x0B" "b\xE2\x80\x83" "c\n", {"-i", "a", "-o", "b", "c"}},
+        TokenizeCase{"DoubleAndSingleQuotes", "-i \"dir with blanks\" 'it\"s'", {"-i", "dir with blanks", "it\"s"}},
+        TokenizeCase{"QuotedPartsJoinNeighbours", "--input=\"a b\"/c ''", {"--input=a b/c", ""}},
+        TokenizeCase{"QuotesKeepLineBreaks", "'a\nb'", {"a\nb"}},
+        TokenizeCase{"CommentLines", "# first\n  #second -x\n-a # not a comment\n#", {"-a", "#", "not", "a", "comment"}},
+        TokenizeCase{"HashInsideArgument", "C#/x", {"C#/x"}},
+        TokenizeCase{"NonAsciiText", "-i caf\xC3\xA9", {"-i", "caf\xC3\xA9"}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ArgumentFileExpanderTest, UnterminatedQuoteIsAnInvalidCommandLine) {
+    try {
+        ArgumentFileExpander::tokenize("-i \"open", "my.args");
+        FAIL() << "no exception";
+    } catch (const ParameterException& exception) {
+        EXPECT_EQ(exception.getMessage(), "Argument file my.args has an unterminated quote");
+    }
+}
+
+class ArgumentFileExpandTest : public testing::Test {
+protected:
+    std::string file(const std::string& name, const std::string& content) {
+        return "@" + directory.writeFile(name, content).string();
+    }
+
+    TemporaryDirectory directory;
+};
+
+TEST_F(ArgumentFileExpandTest, ReplacesFileArgumentsInPlaceAndNested) {
+    std::string inner = file("inner.args", "\xEF\xBB\xBF-i b\n");
+    std::string outer = file("outer.args", "-i a " + inner + " -u");
+    EXPECT_EQ(ArgumentFileExpander::expand({"coverage", outer, "--stacktrace"}),
+              (Arguments{"coverage", "-i", "a", "-i", "b", "-u", "--stacktrace"}));
+    // The same file twice side by side is no cycle.
+    EXPECT_EQ(ArgumentFileExpander::expand({inner, inner}), (Arguments{"-i", "b", "-i", "b"}));
+}
+
+TEST_F(ArgumentFileExpandTest, ArgumentsNamingNoReadableFileStayLiteral) {
+    std::string directoryArgument = "@" + directory.path().string();
+    Arguments literal{"@", "@missing.args", directoryArgument, "@/dev/null", "x@y"};
+    EXPECT_EQ(ArgumentFileExpander::expand(literal), literal);
+}
+
+TEST_F(ArgumentFileExpandTest, MalformedBytesBecomeReplacementCharacters) {
+    EXPECT_EQ(ArgumentFileExpander::expand({file("bytes.args", "-i a\xFF" "b")}), (Arguments{"-i", "a\xEF\xBF\xBD" "b"}));
+}
+
+TEST_F(ArgumentFileExpandTest, CyclesAndTooDeepNestingAreInvalid) {
+    std::string a = directory.path() / "a.args";
+    std::string b = directory.path() / "b.args";
+    file("a.args", "-x @" + b);
+    file("b.args", "@" + a);
+    EXPECT_THROW(ArgumentFileExpander::expand({"@" + a}), ParameterException);
+
+    std::string next = file("level0.args", "--last");
+    for (std::size_t level = 1; level < ArgumentFileExpander::MAXIMUM_NESTING_DEPTH; ++level) {
+        next = file("level" + std::to_string(level) + ".args", next);
+    }
+    EXPECT_EQ(ArgumentFileExpander::expand({next}), (Arguments{"--last"}));
+    std::string tooDeep = file("deepest.args", next);
+    try {
+        ArgumentFileExpander::expand({tooDeep});
+        FAIL() << "no exception";
+    } catch (const ParameterException& exception) {
+        EXPECT_THAT(*exception.getMessage(), testing::EndsWith("level0.args is nested deeper than 16 files"));
+    }
+}
+
+}  // namespace
