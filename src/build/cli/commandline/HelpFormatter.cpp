@@ -173,8 +173,16 @@ std::vector<std::string> HelpFormatter::wrap(std::string_view text, std::size_t 
 std::string HelpFormatter::format(const CommandLine& commandLine, const CLI::App& command, std::size_t width) {
     width = std::max(width, MINIMUM_WIDTH);
     bool hasCommands = !command.get_subcommands([](const CLI::App*) { return true; }).empty();
-    std::string out = "Usage: " + commandLine.qualifiedName(command) + " [OPTIONS] " +
-                      CommandLine::ARGUMENT_FILE_LABEL + (hasCommands ? " COMMAND" : "") + "\n";
+    // The synopsis continues below its first word after the command's name.
+    std::string prefix = "Usage: " + commandLine.qualifiedName(command) + " ";
+    std::size_t prefixWidth = displayWidth(prefix);
+    std::string synopsis = std::string("[OPTIONS] ") + CommandLine::ARGUMENT_FILE_LABEL + (hasCommands ? " COMMAND" : "");
+    std::string out;
+    for (const auto& line : wrap(synopsis, width > prefixWidth + 20 ? width - prefixWidth : 20)) {
+        out += out.empty() ? prefix : std::string(prefixWidth, ' ');
+        out += line;
+        out += '\n';
+    }
     if (!command.get_description().empty()) {
         out += '\n';
         appendWrapped(out, command.get_description(), width, 0);
