@@ -9,9 +9,8 @@
 #include "build/cli/commandline/ArgumentFileExpander.hpp"
 #include "build/cli/commandline/ParameterException.hpp"
 #include "cli/logging/ExecutionStrategy.hpp"
-#include "lib/commons/assertion/BraskAssert.hpp"
-#include "lib/commons/resources/EmbeddedResourceTable.hpp"
-#include "lib/commons/string/UnicodeUtils.hpp"
+#include "lib/commons/resources/Resource.hpp"
+#include "lib/commons/string/StringUtils.hpp"
 #include "lib/commons/system/SystemProperties.hpp"
 #include "lib/commons/system/SystemUtils.hpp"
 
@@ -19,6 +18,7 @@ namespace quorvane::build::cli {
 
 using commandline::CommandDeclaration;
 using commandline::CommandLine;
+using halvenot::lib::commons::resources::Resource;
 using halvenot::lib::commons::system::SystemUtils;
 
 void RootCommand::declareCommands(CommandLine::Node root) {
@@ -103,12 +103,11 @@ std::string RootCommand::getRootCommandName() {
 }
 
 std::vector<std::string> RootCommand::getVersion() const {
-    auto version = halvenot::lib::commons::resources::EmbeddedResourceTable::find(VERSION_RESOURCE);
-    if (!version) {
-        halvenot::lib::commons::assertion::BraskAssert::fail("/" + std::string(VERSION_RESOURCE) + " does not exist!");
-    }
-    return {std::string(CommandLine::ROOT_COMMAND_NAME_PLACEHOLDER) + " " +
-            halvenot::lib::commons::string::UnicodeUtils::sanitizeUtf8(*version)};
+    // Read as it is: UTF-8, no byte-order-mark handling, nothing trimmed.
+    auto stream = Resource::of<RootCommand>(VERSION_RESOURCE).getAsStream();
+    std::string version = halvenot::lib::commons::string::StringUtils::fromInputStream(*stream);
+    stream->close();
+    return {std::string(CommandLine::ROOT_COMMAND_NAME_PLACEHOLDER) + " " + version};
 }
 
 }  // namespace quorvane::build::cli

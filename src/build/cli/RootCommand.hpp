@@ -68,7 +68,7 @@ public:
     static constexpr std::string_view NAME = "quorvane-build";
     static constexpr std::string_view DESCRIPTION = "Quorvane CLI for usage in CI/CD.";
     /** The embedded resource that holds the version number. */
-    static constexpr std::string_view VERSION_RESOURCE = "version.txt";
+    static constexpr std::string_view VERSION_RESOURCE = "/version.txt";
 
     /** --stacktrace, filled in by the parser wherever it appears on the command line. */
     logging::options::QuorvaneBuildLoggingOptionsMixin loggingOptions;
