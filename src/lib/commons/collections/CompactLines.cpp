@@ -1,5 +1,6 @@
 #include "lib/commons/collections/CompactLines.hpp"
 
+#include <algorithm>
 #include <bit>
 
 namespace halvenot::lib::commons::collections {
@@ -8,31 +9,45 @@ using error::IndexOutOfBoundsException;
 using error::NoSuchElementException;
 using error::UnsupportedOperationException;
 
+namespace {
+
+// Past this many empty pages, and when they are at least half of all, they are dropped.
+constexpr std::size_t EMPTY_PAGES_KEPT = 32;
+
+}  // namespace
+
 CompactLines::CompactLines(std::initializer_list<int> lines) {
     for (int line : lines) {
         add(line);
     }
 }
 
-CompactLines::CompactLines(CompactLines&& other) noexcept : pages_(std::move(other.pages_)) {
+CompactLines::CompactLines(CompactLines&& other) noexcept
+    : pages_(std::move(other.pages_)), pending_(std::move(other.pending_)), emptyPages_(other.emptyPages_) {
     other.pages_.clear();
-    other.cursor_ = other.pages_.cend();
+    other.pending_.clear();
+    other.emptyPages_ = 0;
+    other.cursor_ = 0;
 }
 
 CompactLines& CompactLines::operator=(CompactLines&& other) noexcept {
     if (this != &other) {
         pages_ = std::move(other.pages_);
-        cursor_ = pages_.cend();
+        pending_ = std::move(other.pending_);
+        emptyPages_ = other.emptyPages_;
+        cursor_ = 0;
         other.pages_.clear();
-        other.cursor_ = other.pages_.cend();
+        other.pending_.clear();
+        other.emptyPages_ = 0;
+        other.cursor_ = 0;
     }
     return *this;
 }
 
 CompactLines CompactLines::copy() const {
+    settle();
     CompactLines result;
     result.pages_ = pages_;
-    result.cursor_ = result.pages_.cend();
     return result;
 }
 
@@ -42,82 +57,125 @@ void CompactLines::checkLine(int line) {
     }
 }
 
-bool CompactLines::isZero(const Page& page) {
-    for (Word word : page) {
-        if (word != 0) {
-            return false;
+bool CompactLines::isZero(const Words& words) {
+    return std::all_of(words.begin(), words.end(), [](Word word) { return word == 0; });
+}
+
+std::size_t CompactLines::lowerBound(std::uint32_t index) const {
+    std::size_t count = pages_.size();
+    if (cursor_ < count) {
+        std::uint32_t at = pages_[cursor_].index;
+        if (at == index) {
+            return cursor_;
+        }
+        if (at < index && (cursor_ + 1 == count || pages_[cursor_ + 1].index >= index)) {
+            return cursor_ + 1;
+        }
+        if (at > index && (cursor_ == 0 || pages_[cursor_ - 1].index < index)) {
+            return cursor_;
         }
     }
-    return true;
+    auto found = std::lower_bound(pages_.begin(), pages_.end(), index,
+                                  [](const Page& page, std::uint32_t wanted) { return page.index < wanted; });
+    return static_cast<std::size_t>(found - pages_.begin());
 }
 
-CompactLines::Page& CompactLines::pageFor(std::uint32_t index) {
-    auto found = firstPageAtOrAfter(index);
-    // erase of an empty range turns the const iterator into a mutable one
-    auto page = pages_.erase(found, found);
-    if (page == pages_.end() || page->first != index) {
-        page = pages_.emplace_hint(page, index, Page{});
+CompactLines::Word* CompactLines::findWords(std::uint32_t index) const {
+    std::size_t position = lowerBound(index);
+    if (position < pages_.size() && pages_[position].index == index) {
+        cursor_ = position;
+        return pages_[position].words.data();
     }
-    cursor_ = page;
-    return page->second;
-}
-
-CompactLines::PageMap::const_iterator CompactLines::firstPageAtOrAfter(std::uint32_t index) const {
-    PageMap::const_iterator result;
-    if (cursor_ != pages_.cend() && cursor_->first <= index) {
-        result = cursor_;
-        if (result->first != index) {
-            ++result;
-            if (result != pages_.cend() && result->first < index) {
-                result = pages_.lower_bound(index);
-            }
+    if (!pending_.empty()) {
+        if (auto found = pending_.find(index); found != pending_.end()) {
+            return found->second.data();
         }
-    } else {
-        result = pages_.lower_bound(index);
     }
-    if (result != pages_.cend()) {
-        cursor_ = result;
-    }
-    return result;
+    return nullptr;
 }
 
-void CompactLines::erasePage(PageMap::const_iterator page) {
-    if (page == cursor_) {
-        cursor_ = pages_.cend();
+CompactLines::Word* CompactLines::wordsFor(std::uint32_t index) {
+    // The caller sets at least one bit in the answered page.
+    std::size_t position = lowerBound(index);
+    if (position < pages_.size() && pages_[position].index == index) {
+        cursor_ = position;
+        Page& page = pages_[position];
+        if (emptyPages_ > 0 && isZero(page.words)) {
+            --emptyPages_;
+        }
+        return page.words.data();
     }
-    pages_.erase(page);
+    if (position == pages_.size()) {
+        // Beyond the last page: waiting pages all lie below it, so appending keeps the order.
+        pages_.push_back(Page{index, Words{}});
+        cursor_ = position;
+        return pages_.back().words.data();
+    }
+    return pending_[index].data();
+}
+
+void CompactLines::pageEmptied(std::uint32_t index) {
+    if (auto found = pending_.find(index); found != pending_.end()) {
+        pending_.erase(found);
+        return;
+    }
+    ++emptyPages_;
+    if (emptyPages_ > EMPTY_PAGES_KEPT && emptyPages_ * 2 >= pages_.size()) {
+        settle();
+    }
+}
+
+void CompactLines::settle() const {
+    if (pending_.empty() && emptyPages_ == 0) {
+        return;
+    }
+    std::vector<Page> merged;
+    merged.reserve(pages_.size() - emptyPages_ + pending_.size());
+    auto waiting = pending_.begin();
+    for (const Page& page : pages_) {
+        for (; waiting != pending_.end() && waiting->first < page.index; ++waiting) {
+            merged.push_back(Page{waiting->first, waiting->second});
+        }
+        if (!isZero(page.words)) {
+            merged.push_back(page);
+        }
+    }
+    for (; waiting != pending_.end(); ++waiting) {
+        merged.push_back(Page{waiting->first, waiting->second});
+    }
+    pages_.swap(merged);
+    pending_.clear();
+    emptyPages_ = 0;
+    cursor_ = 0;
 }
 
 void CompactLines::add(int line) {
     checkLine(line);
-    Page& page = pageFor(static_cast<std::uint32_t>(line) >> PAGE_SHIFT);
+    Word* words = wordsFor(pageIndexOf(line));
     int offset = line & (LINES_PER_PAGE - 1);
-    page[offset / WORD_BITS] |= Word{1} << (offset % WORD_BITS);
+    words[offset / WORD_BITS] |= Word{1} << (offset % WORD_BITS);
 }
 
 void CompactLines::remove(int line) {
     checkLine(line);
-    auto index = static_cast<std::uint32_t>(line) >> PAGE_SHIFT;
-    auto found = pages_.find(index);
-    if (found == pages_.end()) {
+    std::uint32_t index = pageIndexOf(line);
+    Word* words = findWords(index);
+    int offset = line & (LINES_PER_PAGE - 1);
+    Word bit = Word{1} << (offset % WORD_BITS);
+    if (words == nullptr || (words[offset / WORD_BITS] & bit) == 0) {
         return;
     }
-    int offset = line & (LINES_PER_PAGE - 1);
-    found->second[offset / WORD_BITS] &= ~(Word{1} << (offset % WORD_BITS));
-    if (isZero(found->second)) {
-        erasePage(found);
+    words[offset / WORD_BITS] &= ~bit;
+    if (std::all_of(words, words + WORDS_PER_PAGE, [](Word word) { return word == 0; })) {
+        pageEmptied(index);
     }
 }
 
 bool CompactLines::contains(int line) const {
     checkLine(line);
-    auto index = static_cast<std::uint32_t>(line) >> PAGE_SHIFT;
-    auto page = firstPageAtOrAfter(index);
-    if (page == pages_.end() || page->first != index) {
-        return false;
-    }
+    const Word* words = findWords(pageIndexOf(line));
     int offset = line & (LINES_PER_PAGE - 1);
-    return (page->second[offset / WORD_BITS] >> (offset % WORD_BITS)) & 1U;
+    return words != nullptr && ((words[offset / WORD_BITS] >> (offset % WORD_BITS)) & 1U) != 0;
 }
 
 void CompactLines::addRange(int start, int end) {
@@ -131,36 +189,50 @@ void CompactLines::addRange(int start, int end) {
         throw IndexOutOfBoundsException("toIndex < 0: " + std::to_string(to));
     }
     if (start > to) {
-        throw IndexOutOfBoundsException("fromIndex: " + std::to_string(start) +
-                                        " > toIndex: " + std::to_string(to));
+        throw IndexOutOfBoundsException("fromIndex: " + std::to_string(start) + " > toIndex: " + std::to_string(to));
     }
     setRange(start, to);
 }
 
 void CompactLines::setRange(std::int64_t from, std::int64_t to) {
-    while (from < to) {
-        auto index = static_cast<std::uint32_t>(from >> PAGE_SHIFT);
-        std::int64_t pageStart = static_cast<std::int64_t>(index) << PAGE_SHIFT;
-        std::int64_t pageEnd = std::min<std::int64_t>(pageStart + LINES_PER_PAGE, to);
-        Page& page = pageFor(index);
-        std::int64_t bit = from - pageStart;
-        std::int64_t stop = pageEnd - pageStart;
-        while (bit < stop) {
-            int word = static_cast<int>(bit / WORD_BITS);
-            int low = static_cast<int>(bit % WORD_BITS);
-            int high = static_cast<int>(std::min<std::int64_t>(stop - static_cast<std::int64_t>(word) * WORD_BITS, WORD_BITS));
-            Word mask = (high == WORD_BITS ? ~Word{0} : ((Word{1} << high) - 1)) & (~Word{0} << low);
-            page[word] |= mask;
-            bit = static_cast<std::int64_t>(word + 1) * WORD_BITS;
+    if (from >= to) {
+        return;
+    }
+    std::uint32_t last = pageIndexOf(to - 1);
+    if (pages_.empty() || pages_.back().index < last) {
+        // Room for the appended pages at once, growing geometrically as push_back would.
+        std::uint32_t firstNew = pages_.empty() ? pageIndexOf(from) : std::max(pages_.back().index + 1, pageIndexOf(from));
+        std::size_t needed = pages_.size() + (last - firstNew + 1);
+        if (needed > pages_.capacity()) {
+            pages_.reserve(std::max(needed, 2 * pages_.capacity()));
         }
-        from = pageEnd;
+    }
+    while (from < to) {
+        std::uint32_t index = pageIndexOf(from);
+        std::int64_t pageStart = static_cast<std::int64_t>(index) << PAGE_SHIFT;
+        std::int64_t stop = std::min<std::int64_t>(pageStart + LINES_PER_PAGE, to) - pageStart;
+        Word* words = wordsFor(index);
+        for (std::int64_t bit = from - pageStart; bit < stop;) {
+            auto word = static_cast<int>(bit / WORD_BITS);
+            auto low = static_cast<int>(bit % WORD_BITS);
+            auto high = static_cast<int>(std::min<std::int64_t>(stop - std::int64_t{word} * WORD_BITS, WORD_BITS));
+            Word mask = (high == WORD_BITS ? ~Word{0} : ((Word{1} << high) - 1)) & (~Word{0} << low);
+            words[word] |= mask;
+            bit = std::int64_t{word + 1} * WORD_BITS;
+        }
+        from = pageStart + LINES_PER_PAGE;
     }
 }
 
 int CompactLines::size() const {
     std::int64_t count = 0;
-    for (const auto& [index, page] : pages_) {
-        for (Word word : page) {
+    for (const Page& page : pages_) {
+        for (Word word : page.words) {
+            count += std::popcount(word);
+        }
+    }
+    for (const auto& [index, words] : pending_) {
+        for (Word word : words) {
             count += std::popcount(word);
         }
     }
@@ -171,39 +243,65 @@ void CompactLines::addAll(const CompactLines& other) {
     if (&other == this) {
         return;
     }
-    for (const auto& [index, page] : other.pages_) {
-        Page& target = pageFor(index);
-        for (int i = 0; i < WORDS_PER_PAGE; ++i) {
-            target[i] |= page[i];
+    other.settle();
+    if (other.pages_.size() * 8 < pages_.size()) {
+        // A small set into a large one: touch only the pages concerned.
+        for (const Page& page : other.pages_) {
+            Word* words = wordsFor(page.index);
+            for (int i = 0; i < WORDS_PER_PAGE; ++i) {
+                words[i] |= page.words[i];
+            }
+        }
+        return;
+    }
+    // Sets of comparable size: one sequential merge of both page arrays.
+    settle();
+    std::vector<Page> merged;
+    merged.reserve(pages_.size() + other.pages_.size());
+    auto mine = pages_.begin();
+    for (const Page& page : other.pages_) {
+        for (; mine != pages_.end() && mine->index < page.index; ++mine) {
+            merged.push_back(*mine);
+        }
+        if (mine != pages_.end() && mine->index == page.index) {
+            Page& combined = merged.emplace_back(*mine);
+            for (int i = 0; i < WORDS_PER_PAGE; ++i) {
+                combined.words[i] |= page.words[i];
+            }
+            ++mine;
+        } else {
+            merged.push_back(page);
         }
     }
+    merged.insert(merged.end(), mine, pages_.end());
+    pages_.swap(merged);
+    cursor_ = 0;
 }
 
 void CompactLines::removeAll(const CompactLines& other) {
     if (&other == this) {
         pages_.clear();
-        cursor_ = pages_.cend();
+        pending_.clear();
+        emptyPages_ = 0;
+        cursor_ = 0;
         return;
     }
-    auto mine = pages_.begin();
-    for (const auto& [index, page] : other.pages_) {
-        while (mine != pages_.end() && mine->first < index) {
-            ++mine;
-        }
-        if (mine == pages_.end()) {
-            break;
-        }
-        if (mine->first != index) {
+    other.settle();
+    for (const Page& page : other.pages_) {
+        Word* words = findWords(page.index);
+        if (words == nullptr) {
             continue;
         }
+        bool hadLines = false;
+        bool hasLines = false;
         for (int i = 0; i < WORDS_PER_PAGE; ++i) {
-            mine->second[i] &= ~page[i];
+            hadLines = hadLines || words[i] != 0;
+            words[i] &= ~page.words[i];
+            hasLines = hasLines || words[i] != 0;
         }
-        auto next = std::next(mine);
-        if (isZero(mine->second)) {
-            erasePage(mine);
+        if (hadLines && !hasLines) {
+            pageEmptied(page.index);
         }
-        mine = next;
     }
 }
 
@@ -211,18 +309,22 @@ int CompactLines::nextLine(int from) const {
     if (from < 0) {
         from = 0;
     }
-    auto index = static_cast<std::uint32_t>(from) >> PAGE_SHIFT;
-    auto page = firstPageAtOrAfter(index);
-    int offset = page != pages_.end() && page->first == index ? from & (LINES_PER_PAGE - 1) : 0;
-    for (; page != pages_.end(); ++page, offset = 0) {
+    if (!pending_.empty()) {
+        settle();
+    }
+    std::uint32_t index = pageIndexOf(from);
+    for (std::size_t position = lowerBound(index); position < pages_.size(); ++position) {
+        const Page& page = pages_[position];
+        int offset = page.index == index ? from & (LINES_PER_PAGE - 1) : 0;
         for (int word = offset / WORD_BITS; word < WORDS_PER_PAGE; ++word) {
-            Word bits = page->second[word];
+            Word bits = page.words[word];
             if (word == offset / WORD_BITS) {
                 bits &= ~Word{0} << (offset % WORD_BITS);
             }
             if (bits != 0) {
-                return static_cast<int>((static_cast<std::int64_t>(page->first) << PAGE_SHIFT) +
-                                        word * WORD_BITS + std::countr_zero(bits));
+                cursor_ = position;
+                return static_cast<int>((static_cast<std::int64_t>(page.index) << PAGE_SHIFT) + word * WORD_BITS +
+                                        std::countr_zero(bits));
             }
         }
     }

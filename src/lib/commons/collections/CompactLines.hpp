@@ -6,6 +6,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "lib/commons/error/Exceptions.hpp"
 
@@ -16,9 +17,11 @@ class CompactLinesIterator;
 /**
  * A set of non-negative line numbers (0 to 2147483647) held as a bit set.
  *
- * The bits live in pages of 512 lines, kept in ascending page order; only pages that
- * hold at least one line exist, so memory follows the lines present rather than the
- * largest line. Unions, differences, counting and iteration work on 64-bit words.
+ * The bits live in pages of 512 lines; only pages that hold lines exist, so memory
+ * follows the lines present rather than the largest line. The pages are kept in one
+ * ascending array, which makes unions, differences and walks sequential runs over 64-bit
+ * words. A page that would have to be inserted in the middle of the array waits in a
+ * small side table until the next ordered use merges all waiting pages in one pass.
  *
  * The set has reference semantics: it cannot be copied implicitly (use copy()), and
  * equality is identity. Iteration is live: each step searches afresh for the next line
@@ -55,7 +58,7 @@ public:
     void addRange(int start, int end);
 
     int size() const;
-    bool isEmpty() const { return pages_.empty(); }
+    bool isEmpty() const { return pages_.size() == emptyPages_ && pending_.empty(); }
 
     /** Union, in place; other is unchanged. */
     void addAll(const CompactLines& other);
@@ -72,8 +75,8 @@ public:
     /** The lines in ascending order, joined by "," ("" for the empty set). */
     std::string toString() const;
 
-    /** The number of 512-line pages held (memory follows it). */
-    std::size_t pageCount() const { return pages_.size(); }
+    /** The number of 512-line pages that hold lines (memory follows it). */
+    std::size_t pageCount() const { return pages_.size() - emptyPages_ + pending_.size(); }
 
     /** Forward iterator over the lines; each step searches the live set (see class comment). */
     class const_iterator {
@@ -112,20 +115,36 @@ private:
     static constexpr int WORDS_PER_PAGE = 8;
     static constexpr int PAGE_SHIFT = 9;  // 512 lines per page
     static constexpr int LINES_PER_PAGE = 1 << PAGE_SHIFT;
-    using Page = std::array<Word, WORDS_PER_PAGE>;
-    using PageMap = std::map<std::uint32_t, Page>;
+    using Words = std::array<Word, WORDS_PER_PAGE>;
+
+    struct Page {
+        std::uint32_t index;
+        Words words;
+    };
 
     static void checkLine(int line);
-    static bool isZero(const Page& page);
-    Page& pageFor(std::uint32_t index);
-    PageMap::const_iterator firstPageAtOrAfter(std::uint32_t index) const;
-    void erasePage(PageMap::const_iterator page);
+    static bool isZero(const Words& words);
+    static std::uint32_t pageIndexOf(std::int64_t line) { return static_cast<std::uint32_t>(line >> PAGE_SHIFT); }
+
+    /** Position in pages_ of the first page whose index is at least `index`. */
+    std::size_t lowerBound(std::uint32_t index) const;
+    /** The words of the page, or null when the set has no such page. */
+    Word* findWords(std::uint32_t index) const;
+    /** The words of the page, created empty when missing. */
+    Word* wordsFor(std::uint32_t index);
+    /** Called when a page became empty: drops it, or counts it for the next compaction. */
+    void pageEmptied(std::uint32_t index);
+    /** Merges the waiting pages into pages_ and drops empty pages; ordered walks need it. */
+    void settle() const;
     void setRange(std::int64_t from, std::int64_t to);
 
-    PageMap pages_;
-    // Last page touched; makes runs of nearby lines cost O(1) instead of a tree search.
-    // Reset whenever a page is erased, so it never dangles.
-    mutable PageMap::const_iterator cursor_ = pages_.cend();
+    // Ascending by index, indexes unique; may hold up to emptyPages_ empty pages.
+    mutable std::vector<Page> pages_;
+    // Non-empty pages not in pages_, all below the last page of pages_.
+    mutable std::map<std::uint32_t, Words> pending_;
+    mutable std::size_t emptyPages_ = 0;
+    // Position in pages_ of the page used last; runs of nearby lines cost O(1).
+    mutable std::size_t cursor_ = 0;
 };
 
 /** The explicit iterator: hasNext/next over the live set; remove is not supported. */

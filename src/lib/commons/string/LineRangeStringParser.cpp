@@ -22,8 +22,9 @@ CompactLines LineRangeStringParser::parse(std::string_view text) {
     std::size_t utf16Index = 0;
     std::size_t byte = 0;
     while (byte < text.size()) {
-        char32_t c = UnicodeUtils::decode(text, byte);
-        int digit = UnicodeUtils::decimalDigitValue(c);
+        auto lead = static_cast<unsigned char>(text[byte]);
+        char32_t c = lead < 0x80 ? text[byte++] : UnicodeUtils::decode(text, byte);
+        int digit = c >= U'0' && c <= U'9' ? static_cast<int>(c - U'0') : c < 0x80 ? -1 : UnicodeUtils::decimalDigitValue(c);
         if (digit >= 0) {
             long long next = static_cast<long long>(currentLine_) * 10 + digit;
             if (next > CompactLines::MAX_LINE) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <concepts>
+#include <random>
+#include <set>
 #include <type_traits>
 #include <vector>
 
@@ -121,6 +123,9 @@ TEST(CompactLinesTest, MemoryFollowsLinesPresent) {
     lines.remove(2000000000);
     EXPECT_EQ(lines.pageCount(), 0U);
     EXPECT_TRUE(lines.isEmpty());
+    lines.add(2000000001);  // the emptied page holds a line again
+    EXPECT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.toString(), "2000000001");
 }
 
 TEST(CompactLinesTest, SetsAreObjectsNotValues) {
@@ -134,6 +139,70 @@ TEST(CompactLinesTest, CopyIsIndependent) {
     copy.add(3);
     EXPECT_EQ(original.toString(), "1,2");
     EXPECT_EQ(copy.toString(), "1,2,3");
+}
+
+}  // namespace
+
+namespace {
+
+// Random work in any order against a plain ordered set: pages created out of order,
+// emptied and refilled, unions and differences of every size relation.
+TEST(CompactLinesTest, AgreesWithAnOrderedSetUnderRandomWork) {
+    std::mt19937 random(7);
+    std::set<int> expected;
+    CompactLines lines;
+    auto pick = [&](int limit) { return std::uniform_int_distribution<int>(0, limit)(random); };
+    for (int round = 0; round < 2000; ++round) {
+        int limit = round % 3 == 0 ? 2147483647 : 200000;
+        int action = pick(9);
+        if (action < 4) {
+            int line = pick(limit);
+            lines.add(line);
+            expected.insert(line);
+        } else if (action < 6 && !expected.empty()) {
+            int line = round % 2 == 0 ? *expected.begin() : pick(limit);
+            lines.remove(line);
+            expected.erase(line);
+        } else if (action == 6) {
+            int start = pick(200000);
+            int end = start + pick(1500);
+            lines.addRange(start, end);
+            for (int line = start; line <= end; ++line) {
+                expected.insert(line);
+            }
+        } else {
+            CompactLines other;
+            std::set<int> otherLines;
+            int count = pick(1) == 0 ? 5 : 1000;
+            for (int i = 0; i < count; ++i) {
+                int line = pick(limit);
+                other.add(line);
+                otherLines.insert(line);
+            }
+            if (action == 7) {
+                lines.addAll(other);
+                expected.insert(otherLines.begin(), otherLines.end());
+            } else {
+                lines.removeAll(other);
+                for (int line : otherLines) {
+                    expected.erase(line);
+                }
+            }
+        }
+        if (round % 100 == 0) {
+            ASSERT_EQ(lines.size(), static_cast<int>(expected.size())) << round;
+            ASSERT_EQ(linesOf(lines), std::vector<int>(expected.begin(), expected.end())) << round;
+        }
+        ASSERT_EQ(lines.isEmpty(), expected.empty()) << round;
+        int probe = pick(limit);
+        ASSERT_EQ(lines.contains(probe), expected.count(probe) == 1) << round;
+    }
+    while (!expected.empty()) {
+        lines.remove(*expected.begin());
+        expected.erase(expected.begin());
+    }
+    EXPECT_TRUE(lines.isEmpty());
+    EXPECT_EQ(lines.pageCount(), 0U);
 }
 
 }  // namespace
