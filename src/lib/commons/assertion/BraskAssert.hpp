@@ -28,6 +28,12 @@ public:
         throwAssertionErrorIfTestFails(object.has_value(), message, site);
     }
 
+    template <class T, class Deleter>
+    static void isNotNull(const std::unique_ptr<T, Deleter>& object, const std::string& message = NOT_NULL_MESSAGE,
+                          std::source_location site = std::source_location::current()) {
+        throwAssertionErrorIfTestFails(object != nullptr, message, site);
+    }
+
     template <class T>
     static void isNotNull(const std::shared_ptr<T>& object, const std::string& message = NOT_NULL_MESSAGE,
                           std::source_location site = std::source_location::current()) {

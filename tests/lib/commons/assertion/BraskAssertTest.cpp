@@ -30,6 +30,7 @@ TEST(BraskAssertTest, FailedChecksRaiseAssertionErrorsWithTheMessage) {
     EXPECT_EQ(failureOf([] { BraskAssert::isNotNull(static_cast<int*>(nullptr)); }), "Reference must not be null");
     EXPECT_EQ(failureOf([&] { BraskAssert::isNotNull(none, "no pointer"); }), "no pointer");
     EXPECT_EQ(failureOf([] { BraskAssert::isNotNull(std::optional<int>()); }), "Reference must not be null");
+    EXPECT_EQ(failureOf([] { BraskAssert::isNotNull(std::unique_ptr<int>()); }), "Reference must not be null");
     EXPECT_EQ(failureOf([&] {
                   BraskAssert::isTrue(true, "unused");
                   BraskAssert::isNotNull(&value);

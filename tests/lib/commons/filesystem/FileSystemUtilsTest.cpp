@@ -7,14 +7,18 @@
 
 #include <unistd.h>
 
+#include "lib/commons/date/DateTimeUtils.hpp"
 #include "lib/commons/filesystem/TemporaryDirectory.hpp"
+#include "lib/commons/system/SystemProperties.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
+using halvenot::lib::commons::date::DateTimeUtils;
 using halvenot::lib::commons::error::IndexOutOfBoundsException;
 using halvenot::lib::commons::error::IOException;
 using halvenot::lib::commons::filesystem::FileSystemUtils;
+using halvenot::lib::commons::system::SystemProperties;
 using halvenot::testing::TemporaryDirectory;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
@@ -130,10 +134,8 @@ TEST(FileSystemUtilsTest, EnsuresUsableDirectories) {
     EXPECT_THROW(FileSystemUtils::ensureDirectoryExists(file / "below"), IOException);  // a file stands in the way
 }
 
-TEST(FileSystemUtilsTest, ReadOnlyDirectoryFailsAfterABoundedWait) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "every directory is writable for root";
-    }
+/** How long ensureDirectoryExists takes to give up on a read-only directory, checking its message. */
+std::chrono::steady_clock::duration waitForReadOnlyDirectory() {
     TemporaryDirectory dir;
     auto locked = dir.path() / "locked";
     fs::create_directory(locked);
@@ -145,9 +147,30 @@ TEST(FileSystemUtilsTest, ReadOnlyDirectoryFailsAfterABoundedWait) {
     } catch (const IOException& error) {
         EXPECT_EQ(error.getMessage(), "Directory '" + locked.string() + "' exists, but is not writable.");
     }
-    auto waited = std::chrono::steady_clock::now() - started;
+    return std::chrono::steady_clock::now() - started;
+}
+
+TEST(FileSystemUtilsTest, ReadOnlyDirectoryFailsAfterABoundedWait) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "every directory is writable for root";
+    }
+    auto waited = waitForReadOnlyDirectory();
     EXPECT_GE(waited, std::chrono::milliseconds(100));
     EXPECT_LT(waited, std::chrono::seconds(2));
+}
+
+TEST(FileSystemUtilsTest, WaitEndsWhileTheProcessClockStandsStill) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "every directory is writable for root";
+    }
+    const std::string property(DateTimeUtils::FIXED_CLOCK_PROPERTY);
+    SystemProperties::set(property, "20240131235959");
+    bool fixed = DateTimeUtils::getClock().isFixed();
+    SystemProperties::clear(property);
+    if (!fixed) {
+        GTEST_SKIP() << "the process clock was chosen before this test";
+    }
+    EXPECT_LT(waitForReadOnlyDirectory(), std::chrono::seconds(2));
 }
 
 TEST(FileSystemUtilsTest, SplitsPathSegments) {
