@@ -166,12 +166,24 @@ struct LibXmlSession::Callbacks {
             }
         }
         xmlEntityPtr entity = xmlGetDocEntity(ctxt->myDoc, name);
-        // An external entity in an attribute value stays external: libxml2 refuses it there.
-        if (entity == nullptr || entity->etype != XML_EXTERNAL_GENERAL_PARSED_ENTITY ||
-            ctxt->instate == XML_PARSER_ATTRIBUTE_VALUE || currentSession == nullptr) {
+        LibXmlSession* session = currentSession;
+        if (entity == nullptr || session == nullptr) {
             return entity;
         }
-        return currentSession->substitute(ctxt, entity, XML_INTERNAL_GENERAL_ENTITY);
+        if (entity->etype == XML_EXTERNAL_GENERAL_PARSED_ENTITY) {
+            // An external entity in an attribute value stays external: libxml2 refuses it there.
+            if (ctxt->instate == XML_PARSER_ATTRIBUTE_VALUE) {
+                return entity;
+            }
+            entity = session->substitute(ctxt, entity, XML_INTERNAL_GENERAL_ENTITY);
+        }
+        if (ctxt->inSubset == 0 && (session->failure_ || (entity != nullptr && !session->allowExpansion(ctxt, entity->length)))) {
+            // In content and attribute values only the base input is open, so stopping
+            // here is safe, and spares libxml2 reporting every later reference.
+            xmlStopParser(ctxt);
+            return nullptr;
+        }
+        return entity;
     }
 
     static xmlEntityPtr getParameterEntity(void* ctx, const xmlChar* name) {
@@ -366,6 +378,23 @@ std::optional<InputSource> LibXmlSession::answerEntity(_xmlParserCtxt* ctxt, con
         failure_ = std::current_exception();
         return std::nullopt;
     }
+}
+
+bool LibXmlSession::allowExpansion(_xmlParserCtxt* ctxt, int length) {
+    if (failure_) {
+        return false;
+    }
+    ++expansions_;
+    expandedCharacters_ += static_cast<std::size_t>(length > 0 ? length : 0);
+    if (expansions_ > MAX_ENTITY_EXPANSIONS || expandedCharacters_ > MAX_EXPANDED_CHARACTERS) {
+        fail(ctxt, SAXParseException("The document expands entities more than " + std::to_string(MAX_ENTITY_EXPANSIONS) +
+                                         " times or to more than " + std::to_string(MAX_EXPANDED_CHARACTERS) +
+                                         " characters",
+                                     ctxt->input != nullptr ? ctxt->input->line : 0,
+                                     ctxt->input != nullptr ? ctxt->input->col : 0));
+        return false;
+    }
+    return true;
 }
 
 _xmlEntity* LibXmlSession::substitute(_xmlParserCtxt* ctxt, _xmlEntity* external, int internalType) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <optional>
 #include <string>
@@ -23,7 +24,8 @@ namespace halvenot::lib::commons::xml {
  *   answered by resolveEntity() and never read by libxml2; anything libxml2 would
  *   still load goes to one process-wide loader that answers with empty input;
  * - no DTD loading in non-validating mode, no network, no XInclude, no huge-input
- *   mode (so libxml2's limits on entity expansion, names and text lengths hold);
+ *   mode (so libxml2's limits on entity expansion, names and text lengths hold), and
+ *   bounds of its own on how often and how far entities expand;
  * - the text is UTF-8: an encoding named in the XML declaration is ignored;
  * - libxml2 prints nothing: its errors arrive here as warning/error/fatal, and a
  *   namespace error is fatal;
@@ -58,6 +60,14 @@ public:
     /** Size of the pieces handed to the push parser. */
     static constexpr std::size_t CHUNK_SIZE = 1 << 20;
 
+    /**
+     * Bounds on entity expansion in the document (beyond libxml2's own checks, which
+     * let a parse that delivers events expand one entity again at every use): uses of
+     * user-declared entities, and the characters of their replacement texts together.
+     */
+    static constexpr std::size_t MAX_ENTITY_EXPANSIONS = 64000;
+    static constexpr std::size_t MAX_EXPANDED_CHARACTERS = 50000000;
+
 protected:
     virtual void startElement(std::string_view uri, std::string_view localName, std::string_view qName,
                               const Attributes& attributes);
@@ -82,6 +92,8 @@ private:
     /** The answer for an external entity, or none after a refusal has stopped the parse. */
     std::optional<InputSource> answerEntity(_xmlParserCtxt* ctxt, const unsigned char* publicId,
                                             const unsigned char* systemId);
+    /** Counts one use of an entity; false (and the parse failing) once a bound is passed. */
+    bool allowExpansion(_xmlParserCtxt* ctxt, int length);
     /** The internal entity that stands in for an external one, holding the answer for it. */
     _xmlEntity* substitute(_xmlParserCtxt* ctxt, _xmlEntity* external, int internalType);
 
@@ -90,6 +102,8 @@ private:
     _xmlDoc* substitutes_ = nullptr;  // internal entities standing in for answered external ones
     _xmlDoc* document_ = nullptr;
     std::exception_ptr failure_;
+    std::size_t expansions_ = 0;
+    std::size_t expandedCharacters_ = 0;
     Attributes attributes_;
     std::string qName_;
 };

@@ -148,6 +148,12 @@ TEST(XMLUtilsTest, HandlersMayAnswerEntitiesThemselves) {
 
 TEST(XMLUtilsTest, RefusesMalformedAndHostileDocuments) {
     const std::string laughs = readFixture("billion-laughs.xml");
+    // One entity used again and again: each use is cheap, together they are not.
+    std::string quadratic = "<!DOCTYPE r [<!ENTITY a '" + std::string(1000, 'x') + "'>]><r>";
+    for (int i = 0; i < 70000; ++i) {
+        quadratic += "&a;";
+    }
+    quadratic += "</r>";
     const std::string cases[] = {
         "",
         "   ",
@@ -163,6 +169,7 @@ TEST(XMLUtilsTest, RefusesMalformedAndHostileDocuments) {
         EXPECT_NE(parseFailure(xml), "no error") << xml;
         EXPECT_THROW(XMLUtils::parse(XMLUtils::toInputSource(xml)), SAXParseException) << xml;
     }
+    EXPECT_NE(parseFailure(quadratic).find("expands entities more than 64000 times"), std::string::npos);
     EXPECT_NE(parseFailure("<r>\n<a:b/></r>").find("(line 2, column"), std::string::npos);
 }
 
