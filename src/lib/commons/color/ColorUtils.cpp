@@ -5,7 +5,7 @@
 
 #include <re2/re2.h>
 
-#include "lib/commons/string/UnicodeUtils.hpp"
+#include "lib/commons/enums/EnumUtils.hpp"
 
 namespace halvenot::lib::commons::color {
 
@@ -24,45 +24,6 @@ const re2::RE2& htmlColorPattern() {
     return HTML_COLOR_PATTERN;
 }
 
-char32_t asciiUpper(char32_t c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c; }
-
-// The ignore-case rule of the enumeration lookup for constant names, which are ASCII:
-// characters match when equal, when their upper-case forms are equal, or when the
-// lower-case forms of those are. Besides ASCII letters only four characters map onto
-// an ASCII letter that way (dotless i, long s, dotted capital I, Kelvin sign).
-bool charMatchesIgnoringCase(char32_t c, char name) {
-    switch (c) {
-        case U'\u0131':
-        case U'\u0130':
-            return name == 'I';
-        case U'\u017F':
-            return name == 'S';
-        case U'\u212A':
-            return name == 'K';
-        default:
-            return asciiUpper(c) == asciiUpper(static_cast<char32_t>(static_cast<unsigned char>(name)));
-    }
-}
-
-bool equalsIgnoringCase(std::string_view text, std::string_view asciiName) {
-    std::size_t index = 0;
-    for (char name : asciiName) {
-        if (index >= text.size() || !charMatchesIgnoringCase(string::UnicodeUtils::decode(text, index), name)) {
-            return false;
-        }
-    }
-    return index == text.size();
-}
-
-std::optional<ColorUtils::ENamedColors> namedColorIgnoringCase(std::string_view text) {
-    for (ColorUtils::ENamedColors color : enums::enumValues<ColorUtils::ENamedColors>()) {
-        if (equalsIgnoringCase(text, enums::enumName(color))) {
-            return color;
-        }
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 Color ColorUtils::getColor(ENamedColors color) {
@@ -79,7 +40,7 @@ std::optional<Color> ColorUtils::fromString(std::string_view text) {
     if (re2::RE2::FullMatch(text, htmlColorPattern())) {
         return Color::fromRgb(static_cast<std::uint32_t>(std::stoul(std::string(text.substr(1)), nullptr, 16)));
     }
-    if (auto named = namedColorIgnoringCase(text)) {
+    if (auto named = enums::EnumUtils::valueOfIgnoreCase<ENamedColors>(text)) {
         return getColor(*named);
     }
     return std::nullopt;
