@@ -1,0 +1,88 @@
+#!/usr/bin/env python3
+"""Generates large line-based coverage reports for whole-process benchmarks of
+`coverage compact` (never committed; write them below /tmp).
+
+  LineParserReportGenerator.py lcov OUT_FILE MEGABYTES
+      a geninfo-style tracefile: many files, functions, line records each followed by
+      the branch records of the line
+  LineParserReportGenerator.py gcov OUT_DIR COUNT
+      COUNT gcov -b -c texts of 1,500 source lines each, with branch and call lines
+"""
+import os
+import random
+import sys
+
+LINES_PER_FILE = 1500
+
+
+def lcov_file_record(rng, index):
+    parts = ["TN:\nSF:/home/build/project/src/module%d/file%d.c\n" % (index % 97, index)]
+    for function in range(20):
+        parts.append("FN:%d,function_%d\nFNDA:%d,function_%d\n" % (function * 70 + 1, function, rng.randrange(5), function))
+    line = 1
+    found = hit = branches = taken = 0
+    while line <= LINES_PER_FILE:
+        count = 0 if rng.randrange(4) == 0 else rng.randrange(100000)
+        parts.append("DA:%d,%d\n" % (line, count))
+        found += 1
+        hit += count > 0
+        if rng.randrange(5) == 0:
+            for branch in range(2):
+                value = rng.randrange(3) if count else None
+                parts.append("BRDA:%d,0,%d,%s\n" % (line, branch, "-" if value is None else value))
+                branches += 1
+                taken += bool(value)
+        line += 1 + rng.randrange(2)
+    parts.append("LF:%d\nLH:%d\nBRF:%d\nBRH:%d\nend_of_record\n" % (found, hit, branches, taken))
+    return "".join(parts)
+
+
+def write_lcov(path, megabytes):
+    rng = random.Random(42)
+    target = megabytes * 1000 * 1000
+    written = 0
+    index = 0
+    with open(path, "w", encoding="utf-8", newline="\n") as out:
+        while written < target:
+            record = lcov_file_record(rng, index)
+            out.write(record)
+            written += len(record)
+            index += 1
+
+
+def gcov_text(rng, index):
+    parts = ["        -:    0:Source:src/module%d/file%d.c\n        -:    0:Graph:file%d.gcno\n"
+             "        -:    0:Data:file%d.gcda\n        -:    0:Runs:1\n" % (index % 97, index, index, index)]
+    for line in range(1, LINES_PER_FILE + 1):
+        kind = rng.randrange(4)
+        if kind == 0:
+            parts.append("        -:%5d:    /* comment */\n" % line)
+        elif kind == 1:
+            parts.append("    #####:%5d:    never_runs();\n" % line)
+        else:
+            parts.append("%9d:%5d:    if (value > limit) {\n" % (1 + rng.randrange(1000), line))
+            if rng.randrange(3) == 0:
+                parts.append("call    0 returned 1\nbranch  1 taken %d (fallthrough)\nbranch  2 taken %d\n"
+                             % (rng.randrange(5), rng.randrange(5)))
+    return "".join(parts)
+
+
+def write_gcov(directory, count):
+    rng = random.Random(42)
+    os.makedirs(directory, exist_ok=True)
+    for index in range(count):
+        with open(os.path.join(directory, "file%d.c.gcov" % index), "w", encoding="utf-8", newline="\n") as out:
+            out.write(gcov_text(rng, index))
+
+
+def main():
+    if len(sys.argv) != 4 or sys.argv[1] not in ("lcov", "gcov"):
+        sys.exit(__doc__)
+    if sys.argv[1] == "lcov":
+        write_lcov(sys.argv[2], int(sys.argv[3]))
+    else:
+        write_gcov(sys.argv[2], int(sys.argv[3]))
+
+
+if __name__ == "__main__":
+    main()
