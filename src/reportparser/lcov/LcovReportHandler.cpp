@@ -56,19 +56,12 @@ Field nextField(std::string_view text) {
 
 }  // namespace
 
-void LcovReportHandler::handleReport(std::string_view text) {
+void LcovReportHandler::handleText(std::string_view text) {
     const char* position = text.data();
     const char* const end = position + text.size();
-    try {
-        for (std::size_t lineNumber = 0; position != end; ++lineNumber) {
-            position = processNextLine(position, end, lineNumber);
-        }
-    } catch (...) {
-        // What was read before the fault stays, as for every parser.
-        finishFileRecordLines();
-        throw;
+    while (position != end) {
+        position = processNextLine(position, end, nextLineNumber_++);
     }
-    finishFileRecordLines();
 }
 
 const char* LcovReportHandler::processNextLine(const char* start, const char* end, std::size_t lineNumber) {

@@ -24,8 +24,28 @@ public:
     LcovReportHandler(const LcovReportHandler&) = delete;
     LcovReportHandler& operator=(const LcovReportHandler&) = delete;
 
-    /** Adds the coverage of the text; a malformed record is a ReportParserException. */
-    void handleReport(std::string_view text);
+    /**
+     * Runs `read`, which hands the report's text to handleText in one or more pieces, and
+     * then decides the states of the last file record, also when `read` fails, so that
+     * what was read before a fault stays.
+     */
+    template <class Read>
+    void handleReport(Read&& read) {
+        try {
+            read();
+        } catch (...) {
+            finishFileRecordLines();
+            throw;
+        }
+        finishFileRecordLines();
+    }
+
+    /**
+     * Reads the lines of the text, numbered on from the lines read before; the text ends
+     * right after a line feed or where the report ends. A malformed record is a
+     * ReportParserException.
+     */
+    void handleText(std::string_view text);
 
 private:
     /** Reads the line starting at `start`; answers where the next line starts. */
@@ -46,6 +66,7 @@ private:
     std::string currentFile_;
     halvenot::engine::sourcecode::coverage::LineCoverageInfo* currentLineCoverageInfo_ = nullptr;
     LcovFileRecord currentRecord_;
+    std::size_t nextLineNumber_ = 0;
 };
 
 }  // namespace quorvane::reportparser::lcov

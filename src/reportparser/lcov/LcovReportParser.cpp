@@ -6,7 +6,8 @@ namespace quorvane::reportparser::lcov {
 
 void LcovReportParser::parseCoverageReport(std::string_view reportContent,
                                            halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& retriever) {
-    LcovReportHandler(retriever).handleReport(reportContent);
+    LcovReportHandler handler(retriever);
+    handler.handleReport([&] { handler.handleText(reportContent); });
 }
 
 }  // namespace quorvane::reportparser::lcov

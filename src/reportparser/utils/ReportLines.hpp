@@ -36,12 +36,16 @@ public:
                 found != nullptr ? lineEnd + 1 : end};
     }
 
-    /** Hands each line ending at LF, CR LF or CR (but not at U+0085) to the callback with its index from 0. */
+    /**
+     * Hands each line ending at LF, CR LF or CR (but not at U+0085) to the callback with its
+     * index, counted on from `firstIndex`; answers the index after the last line.
+     */
     template <class Callback>
-    static void forEachLineEndingInLineFeedOrCarriageReturn(std::string_view text, Callback&& callback) {
+    static std::size_t forEachLineEndingInLineFeedOrCarriageReturn(std::string_view text, Callback&& callback,
+                                                                   std::size_t firstIndex = 0) {
         const char* position = text.data();
         const char* const end = position + text.size();
-        std::size_t index = 0;
+        std::size_t index = firstIndex;
         while (position != end) {
             const char* lineEnd = position;
             while (lineEnd != end && *lineEnd != '\n' && *lineEnd != '\r') {
@@ -56,6 +60,7 @@ public:
                 ++position;
             }
         }
+        return index;
     }
 
     /** The text without leading and trailing characters up to U+0020 (blanks and ASCII controls). */

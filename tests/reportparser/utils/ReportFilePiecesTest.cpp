@@ -1,0 +1,69 @@
+#include "reportparser/utils/ReportFilePieces.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using quorvane::reportparser::utils::ReportFilePieces;
+
+class ReportFilePiecesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("report-file-pieces-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::filesystem::path write(const std::string& bytes) {
+        std::filesystem::path file = folder_ / "report.txt";
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file;
+    }
+
+    static std::vector<std::string> piecesOf(const std::filesystem::path& file) {
+        std::vector<std::string> pieces;
+        ReportFilePieces::forEachPiece(file, [&](std::string_view piece) { pieces.emplace_back(piece); });
+        return pieces;
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(ReportFilePiecesTest, PiecesEndAtLineFeedsAndMakeUpTheText) {
+    std::string text;
+    for (int line = 0; text.size() < 3 * ReportFilePieces::PIECE_SIZE; ++line) {
+        text += "DA:" + std::to_string(line) + ",1" + (line % 3 == 0 ? "\r\n" : "\n");
+        if (line == 1000) {
+            text += std::string(ReportFilePieces::PIECE_SIZE + 5, 'x') + "\n";  // longer than a piece
+        }
+    }
+    text += "DA:1,1";  // no final line feed
+    std::vector<std::string> pieces = piecesOf(write(text));
+    ASSERT_GE(pieces.size(), 3U);
+    std::string joined;
+    for (std::size_t index = 0; index < pieces.size(); ++index) {
+        if (index + 1 < pieces.size()) {
+            EXPECT_TRUE(pieces[index].ends_with('\n'));
+        }
+        joined += pieces[index];
+    }
+    EXPECT_EQ(joined, text);
+    EXPECT_FALSE(ReportFilePieces::isWorthReadingInPieces(folder_));
+}
+
+TEST_F(ReportFilePiecesTest, DecodesAsAWholeRead) {
+    // UTF-16LE with its mark, then UTF-8 with a malformed byte.
+    EXPECT_EQ(piecesOf(write(std::string("\xff\xfe" "S\0F\0:\0\xe9\0\n\0", 12))), std::vector<std::string>{"SF:\xc3\xa9\n"});
+    EXPECT_EQ(piecesOf(write("SF:\xff\n")), std::vector<std::string>{"SF:\xef\xbf\xbd\n"});
+    EXPECT_EQ(piecesOf(write("")), std::vector<std::string>{""});
+}
+
+}  // namespace
