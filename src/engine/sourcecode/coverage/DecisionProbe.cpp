@@ -1,6 +1,11 @@
 #include "engine/sourcecode/coverage/DecisionProbe.hpp"
 
+#include "lib/commons/collections/CollectionUtils.hpp"
+
 namespace halvenot::engine::sourcecode::coverage {
+
+using lib::commons::collections::CollectionUtils;
+using lib::commons::collections::UnmodifiableList;
 
 namespace {
 
@@ -19,6 +24,14 @@ std::string joinByLineFeed(const Items& items) {
 }
 
 }  // namespace
+
+UnmodifiableList<DecisionProbe::Configurations> DecisionProbe::getConfigurations() const {
+    return CollectionUtils::asUnmodifiable(configurations_);
+}
+
+UnmodifiableList<DecisionProbe::Conditions> DecisionProbe::getConditions() const {
+    return CollectionUtils::asUnmodifiable(conditions_);
+}
 
 std::string DecisionProbe::toString() const {
     return "Decision in line " + std::to_string(line_) + "\n" + joinByLineFeed(configurations_) +

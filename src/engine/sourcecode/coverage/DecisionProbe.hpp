@@ -6,19 +6,24 @@
 #include "engine/sourcecode/coverage/CoverageProbeBase.hpp"
 #include "engine/sourcecode/coverage/DecisionProbeConfiguration.hpp"
 #include "engine/sourcecode/coverage/McDcCondition.hpp"
+#include "lib/commons/collections/UnmodifiableList.hpp"
 
 namespace halvenot::engine::sourcecode::coverage {
 
 /** A decision probe: true and false counts, the configurations seen and the MC/DC conditions. */
 class DecisionProbe : public CoverageProbeBase {
 public:
+    using Configurations = std::vector<DecisionProbeConfiguration>;
+    using Conditions = std::vector<McDcCondition>;
+
     DecisionProbe(int line, int trueExecutionCount, int falseExecutionCount)
         : CoverageProbeBase(line), trueExecutionCount_(trueExecutionCount), falseExecutionCount_(falseExecutionCount) {}
 
     int getTrueExecutionCount() const { return trueExecutionCount_; }
     int getFalseExecutionCount() const { return falseExecutionCount_; }
-    const std::vector<DecisionProbeConfiguration>& getConfigurations() const { return configurations_; }
-    const std::vector<McDcCondition>& getConditions() const { return conditions_; }
+    /** A read-only view of the live list; later additions show through it. */
+    lib::commons::collections::UnmodifiableList<Configurations> getConfigurations() const;
+    lib::commons::collections::UnmodifiableList<Conditions> getConditions() const;
 
     void addConfiguration(DecisionProbeConfiguration configuration) {
         configurations_.push_back(std::move(configuration));
@@ -28,11 +33,29 @@ public:
     /** "Decision in line N", a line feed, the configurations and then the conditions, each joined by line feeds. */
     std::string toString() const override;
 
+    /**
+     * The lists are fields set after creation; JSON null for either reads as an empty
+     * list, so a probe read from JSON can always be written again.
+     */
+    static constexpr auto describeRecord() {
+        using namespace lib::commons::reflect;
+        return record<DecisionProbe>("DecisionProbe", "halvenot.engine.sourcecode.coverage")
+            .withBase<CoverageProbeBase>()
+            .withFields(field<&DecisionProbe::trueExecutionCount_>("trueExecutionCount"),
+                        field<&DecisionProbe::falseExecutionCount_>("falseExecutionCount"),
+                        field<&DecisionProbe::configurations_>("configurations"),
+                        field<&DecisionProbe::conditions_>("conditions"))
+            .createdBy([](int line, int trueExecutionCount, int falseExecutionCount) {
+                return DecisionProbe(line, trueExecutionCount, falseExecutionCount);
+            },
+                       "line", "trueExecutionCount", "falseExecutionCount");
+    }
+
 private:
     int trueExecutionCount_;
     int falseExecutionCount_;
-    std::vector<DecisionProbeConfiguration> configurations_;
-    std::vector<McDcCondition> conditions_;
+    Configurations configurations_;
+    Conditions conditions_;
 };
 
 }  // namespace halvenot::engine::sourcecode::coverage

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "lib/commons/reflect/RecordDescription.hpp"
+
 namespace halvenot::engine::sourcecode::coverage {
 
 /** One combination of condition values of a decision and how often it occurred. */
@@ -15,9 +17,22 @@ public:
     const std::optional<std::string>& getDescription() const { return description_; }
     int getExecutionCount() const { return executionCount_; }
 
-    /** The execution count and the description in parentheses ("3(a && b)"). */
+    /** The execution count and the description in parentheses ("3(a && b)"); the decision value does not show. */
     std::string toString() const {
         return std::to_string(executionCount_) + "(" + description_.value_or("null") + ")";
+    }
+
+    static constexpr auto describeRecord() {
+        using namespace lib::commons::reflect;
+        return record<DecisionProbeConfiguration>("DecisionProbeConfiguration", "halvenot.engine.sourcecode.coverage")
+            .withFields(field<&DecisionProbeConfiguration::executionCount_>("executionCount"),
+                        field<&DecisionProbeConfiguration::description_>("description").nullable(),
+                        field<&DecisionProbeConfiguration::decisionValue_>("decisionValue"))
+            .createdBy(
+                [](bool decisionValue, int executionCount, std::optional<std::string> description) {
+                    return DecisionProbeConfiguration(decisionValue, executionCount, std::move(description));
+                },
+                "decisionValue", "executionCount", "description");
     }
 
 private:

@@ -61,9 +61,15 @@ void LineCoverageInfo::addLineCoverage(const std::vector<int>& lines, ELineCover
 }
 
 void LineCoverageInfo::addRangeCoverage(int start, int end, ELineCoverage coverage) {
-    for (long long line = start; line <= end; ++line) {
-        addLineCoverage(static_cast<int>(line), coverage);
+    if (start > end) {
+        return;
     }
+    if (start < 0) {
+        addLineCoverage(start, coverage);  // fails with the line set's index error
+    }
+    CompactLines range;
+    range.addRange(start, end);
+    addLineCoverage(range, coverage);
 }
 
 void LineCoverageInfo::addAll(const LineCoverageInfo& other) {

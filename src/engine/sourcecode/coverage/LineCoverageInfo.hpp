@@ -1,5 +1,8 @@
 #pragma once
 
+#include <concepts>
+#include <ranges>
+#include <type_traits>
 #include <vector>
 
 #include "engine/sourcecode/coverage/ELineCoverage.hpp"
@@ -43,7 +46,25 @@ public:
     void addLineCoverage(const CompactLines& lines, ELineCoverage coverage);
     /** Merges the lines of the collection (copied into a set first). */
     void addLineCoverage(const std::vector<int>& lines, ELineCoverage coverage);
-    /** Merges start to end, both included, one line at a time; nothing when start > end. */
+    /**
+     * Merges each line of the stream in its order (one-line form); lines before a failing
+     * one stay merged.
+     */
+    template <std::ranges::input_range Stream>
+        requires(std::convertible_to<std::ranges::range_value_t<Stream>, int> &&
+                 !std::is_same_v<std::remove_cvref_t<Stream>, std::vector<int>> &&
+                 !std::is_same_v<std::remove_cvref_t<Stream>, CompactLines>)
+    void addLineCoverage(Stream&& lines, ELineCoverage coverage) {
+        for (auto line : lines) {
+            addLineCoverage(static_cast<int>(line), coverage);
+        }
+    }
+    /**
+     * Merges start to end, both included; nothing when start > end. The outcome is that of
+     * merging each line in turn, but the work follows the set's pages, not the number of
+     * lines, so a huge range cannot stall a run. A negative start fails as the first line
+     * would ("bitIndex < 0: " and the line) and changes nothing.
+     */
     void addRangeCoverage(int start, int end, ELineCoverage coverage);
     /** Merges the coverage of another file: its fully, partially, then uncovered lines. */
     void addAll(const LineCoverageInfo& other);

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "lib/commons/reflect/RecordDescription.hpp"
+
 namespace halvenot::engine::sourcecode::coverage {
 
 /** One condition of a decision under modified condition/decision coverage. */
@@ -17,6 +19,17 @@ public:
     /** "+ (description)" when fulfilled, else "- (description)". */
     std::string toString() const {
         return std::string(fulfilled_ ? "+" : "-") + " (" + description_.value_or("null") + ")";
+    }
+
+    static constexpr auto describeRecord() {
+        using namespace lib::commons::reflect;
+        return record<McDcCondition>("McDcCondition", "halvenot.engine.sourcecode.coverage")
+            .withFields(field<&McDcCondition::description_>("description").nullable(),
+                        field<&McDcCondition::fulfilled_>("fulfilled"))
+            .createdBy([](bool fulfilled, std::optional<std::string> description) {
+                return McDcCondition(fulfilled, std::move(description));
+            },
+                       "fulfilled", "description");
     }
 
 private:

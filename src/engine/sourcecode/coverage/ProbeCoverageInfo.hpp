@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/sourcecode/coverage/CoverageProbeBase.hpp"
+#include "lib/commons/collections/CollectionUtils.hpp"
 
 namespace halvenot::engine::sourcecode::coverage {
 
@@ -13,11 +14,16 @@ public:
     using Probes = std::vector<std::shared_ptr<CoverageProbeBase>>;
 
     void addProbe(std::shared_ptr<CoverageProbeBase> probe) { probes_.push_back(std::move(probe)); }
-    /** A read-only view of the live list. */
-    const Probes& getProbes() const { return probes_; }
-    /** Replaces the content by the given probes (copied; safe when given this list itself). */
-    void setProbes(const Probes& probes) {
-        Probes copy = probes;
+
+    /** A read-only view of the live list: it shows later additions and refuses changes. */
+    lib::commons::collections::UnmodifiableList<Probes> getProbes() const {
+        return lib::commons::collections::CollectionUtils::asUnmodifiable(probes_);
+    }
+
+    /** Replaces the content by the given probes, in their order; the probes are copied first, so any range works, this list's own view included. */
+    template <class Range>
+    void setProbes(const Range& probes) {
+        Probes copy(probes.begin(), probes.end());
         probes_ = std::move(copy);
     }
 

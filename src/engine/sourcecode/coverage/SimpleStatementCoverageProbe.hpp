@@ -19,6 +19,15 @@ public:
         return "line " + std::to_string(line_) + " executed " + std::to_string(executionCount_) + " times";
     }
 
+    static constexpr auto describeRecord() {
+        using namespace lib::commons::reflect;
+        return record<SimpleStatementCoverageProbe>("SimpleStatementCoverageProbe", "halvenot.engine.sourcecode.coverage")
+            .withBase<CoverageProbeBase>()
+            .withFields(field<&SimpleStatementCoverageProbe::executionCount_>("executionCount"))
+            .createdBy([](int line, int executionCount) { return SimpleStatementCoverageProbe(line, executionCount); },
+                       "line", "executionCount");
+    }
+
 private:
     int executionCount_;
 };

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ranges>
+#include <vector>
 
 namespace {
 
@@ -80,6 +82,28 @@ TEST(LineCoverageInfoTest, NotCoveredSetLeavesCoveredLinesAlone) {
     info.addLineCoverage(2, ELineCoverage::PARTIALLY_COVERED);
     info.addLineCoverage(CompactLines{1, 2, 3}, ELineCoverage::NOT_COVERED);
     EXPECT_EQ(info.getUncoveredLines().toString(), "3");
+}
+
+TEST(LineCoverageInfoTest, RangesAndStreamsMergeLikeSingleLines) {
+    LineCoverageInfo info;
+    info.addLineCoverage(4, ELineCoverage::FULLY_COVERED);
+    info.addLineCoverage(6, ELineCoverage::NOT_COVERED);
+    info.addRangeCoverage(3, 6, ELineCoverage::PARTIALLY_COVERED);
+    EXPECT_EQ(info.getFullyCoveredLines().toString(), "4");
+    EXPECT_EQ(info.getPartiallyCoveredLines().toString(), "3,5,6");
+    EXPECT_EQ(info.getUncoveredLines().toString(), "");
+    info.addRangeCoverage(0, 20'000'000, ELineCoverage::NOT_COVERED);
+    info.addRangeCoverage(2147483600, 2147483647, ELineCoverage::NOT_COVERED);
+    EXPECT_EQ(info.getUncoveredLines().size(), 20'000'001 - 4 + 48);
+    EXPECT_FALSE(info.getUncoveredLines().contains(4));
+
+    LineCoverageInfo streamed;
+    EXPECT_THROW(streamed.addLineCoverage(std::vector<long>{2, -1, 3} | std::views::all, ELineCoverage::FULLY_COVERED),
+                 halvenot::lib::commons::error::IndexOutOfBoundsException);
+    EXPECT_EQ(streamed.getFullyCoveredLines().toString(), "2");
+    EXPECT_THROW(streamed.addRangeCoverage(-1, 3, ELineCoverage::FULLY_COVERED),
+                 halvenot::lib::commons::error::IndexOutOfBoundsException);
+    EXPECT_EQ(streamed.getFullyCoveredLines().toString(), "2");
 }
 
 TEST(LineCoverageInfoTest, NegativeLineChangesNothing) {

@@ -1,0 +1,106 @@
+// Throughput of the shared JSON conventions on a large document of line-range records
+// (the shape of a compact coverage report): about 100 MB, written to a string and read
+// back through JsonUtils. Reported as bytes per second of JSON text.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/commons/util/JsonUtils.hpp"
+
+namespace {
+
+using halvenot::engine::commons::util::JsonUtils;
+using halvenot::lib::commons::collections::CompactLines;
+
+struct FileLines {
+    std::string filePath;
+    CompactLines fullyCoveredLines;
+    std::optional<CompactLines> partiallyCoveredLines;
+    std::optional<CompactLines> uncoveredLines;
+
+    static constexpr auto describeRecord() {
+        using namespace halvenot::lib::commons::reflect;
+        return record<FileLines>("FileLines", "halvenot.bench")
+            .withFields(field<&FileLines::filePath>("filePath"),
+                        field<&FileLines::fullyCoveredLines>("fullyCoveredLines").asLineRanges(),
+                        field<&FileLines::partiallyCoveredLines>("partiallyCoveredLines").asLineRanges(),
+                        field<&FileLines::uncoveredLines>("uncoveredLines").asLineRanges());
+    }
+};
+
+struct Report {
+    int version = 1;
+    std::vector<FileLines> coverage;
+
+    static constexpr auto describeRecord() {
+        using namespace halvenot::lib::commons::reflect;
+        return record<Report>("Report", "halvenot.bench")
+            .withFields(field<&Report::version>("version"), field<&Report::coverage>("coverage"));
+    }
+};
+
+/** Runs of covered lines with gaps, as real reports have them. */
+CompactLines randomLines(std::uint64_t& seed, int lastLine) {
+    auto next = [&seed](int bound) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<int>((seed >> 33) % static_cast<std::uint64_t>(bound));
+    };
+    CompactLines lines;
+    for (int line = 1 + next(10); line < lastLine;) {
+        int run = 1 + next(12);
+        lines.addRange(line, line + run - 1);
+        line += run + 1 + next(15);
+    }
+    return lines;
+}
+
+const Report& report() {
+    static const Report generated = [] {
+        Report r;
+        std::uint64_t seed = 42;
+        std::size_t bytes = 0;
+        for (int file = 0; bytes < 100'000'000; ++file) {
+            FileLines lines{"src/module" + std::to_string(file % 97) + "/component/File" + std::to_string(file) + ".cpp",
+                            randomLines(seed, 6000), randomLines(seed, 3000), randomLines(seed, 6000)};
+            bytes += JsonUtils::serializeToJSON(lines).size();
+            r.coverage.push_back(std::move(lines));
+        }
+        return r;
+    }();
+    return generated;
+}
+
+const std::string& text() {
+    static const std::string written = JsonUtils::serializeToJSON(report());
+    return written;
+}
+
+void BM_WriteLineRangeRecords(benchmark::State& state) {
+    const Report& r = report();
+    std::size_t size = 0;
+    for (auto _ : state) {
+        std::string json = JsonUtils::serializeToJSON(r);
+        size = json.size();
+        benchmark::DoNotOptimize(json.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+    state.counters["MB"] = static_cast<double>(size) / 1e6;
+}
+
+void BM_ReadLineRangeRecords(benchmark::State& state) {
+    const std::string& json = text();
+    for (auto _ : state) {
+        auto read = JsonUtils::deserializeFromJson<Report>(json);
+        benchmark::DoNotOptimize(read->coverage.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * json.size()));
+    state.counters["MB"] = static_cast<double>(json.size()) / 1e6;
+}
+
+BENCHMARK(BM_WriteLineRangeRecords)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReadLineRangeRecords)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

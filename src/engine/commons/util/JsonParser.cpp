@@ -1,0 +1,340 @@
+#include "engine/commons/util/JsonParser.hpp"
+
+#include <memory>
+#include <string>
+
+#include "engine/commons/util/JsonProcessingException.hpp"
+#include "engine/commons/util/RapidJson.hpp"
+#include "engine/commons/util/RelaxedJsonStream.hpp"
+#include "lib/commons/string/UnicodeUtils.hpp"
+
+namespace halvenot::engine::commons::util {
+
+namespace {
+
+using lib::commons::string::UnicodeUtils;
+
+constexpr unsigned STRICT_FLAGS =
+    rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseNumbersAsStringsFlag;
+constexpr unsigned RELAXED_FLAGS = STRICT_FLAGS | rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag;
+
+/** The library's input stream over text that need not end with a NUL character. */
+class TextStream {
+public:
+    using Ch = char;
+
+    explicit TextStream(std::string_view text) : begin_(text.data()), current_(text.data()), end_(text.data() + text.size()) {}
+
+    Ch Peek() const { return current_ == end_ ? '\0' : *current_; }
+    Ch Take() { return current_ == end_ ? '\0' : *current_++; }
+    std::size_t Tell() const { return static_cast<std::size_t>(current_ - begin_); }
+
+    Ch* PutBegin() { return nullptr; }
+    void Put(Ch) {}
+    void Flush() {}
+    std::size_t PutEnd(Ch*) { return 0; }
+
+private:
+    const char* begin_;
+    const char* current_;
+    const char* end_;
+};
+
+/** The library's input stream over a source, pulled in blocks. */
+class SourceStream {
+public:
+    using Ch = char;
+    static constexpr std::size_t CAPACITY = 1 << 16;
+
+    explicit SourceStream(JsonInputSource& source) : source_(source), buffer_(new char[CAPACITY]) {}
+
+    Ch Peek() {
+        if (position_ == length_ && !fill()) {
+            return '\0';
+        }
+        return buffer_[position_];
+    }
+    Ch Take() {
+        Ch c = Peek();
+        if (position_ < length_) {
+            ++position_;
+        }
+        return c;
+    }
+    std::size_t Tell() const { return consumed_ + position_; }
+
+    Ch* PutBegin() { return nullptr; }
+    void Put(Ch) {}
+    void Flush() {}
+    std::size_t PutEnd(Ch*) { return 0; }
+
+private:
+    bool fill() {
+        if (exhausted_) {
+            return false;
+        }
+        consumed_ += length_;
+        position_ = 0;
+        length_ = source_.read(buffer_.get(), CAPACITY);
+        exhausted_ = length_ == 0;
+        return !exhausted_;
+    }
+
+    JsonInputSource& source_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t position_ = 0;
+    std::size_t length_ = 0;
+    std::size_t consumed_ = 0;
+    bool exhausted_ = false;
+};
+
+/** Line and column of an offset in the text; column in characters, both from 1. */
+std::string describeTextPosition(std::string_view text, std::size_t offset) {
+    if (offset > text.size()) {
+        offset = text.size();
+    }
+    std::size_t line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < offset; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    std::size_t column = 1;
+    for (std::size_t i = lineStart; i < offset; ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+template <class Stream>
+class TextLocator : public JsonReadContext::Locator {
+public:
+    TextLocator(std::string_view text, const Stream& stream) : text_(text), stream_(stream) {}
+    std::string describePosition() const override { return describeTextPosition(text_, stream_.Tell()); }
+
+private:
+    std::string_view text_;
+    const Stream& stream_;
+};
+
+template <class Stream>
+class OffsetLocator : public JsonReadContext::Locator {
+public:
+    explicit OffsetLocator(const Stream& stream) : stream_(stream) {}
+    std::string describePosition() const override { return "offset " + std::to_string(stream_.Tell()); }
+
+private:
+    const Stream& stream_;
+};
+
+/** Encoded surrogates (bytes ED A0..BF xx, what an unpaired low surrogate escape decodes to). */
+bool hasEncodedSurrogate(std::string_view text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (static_cast<unsigned char>(text[i]) == 0xED && static_cast<unsigned char>(text[i + 1]) >= 0xA0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/** The text, or a repaired copy: each encoded surrogate and each malformed sequence becomes U+FFFD. */
+std::string_view validText(const char* data, std::size_t length, std::string& scratch) {
+    std::string_view text(data, length);
+    std::size_t i = 0;
+    while (i < length && static_cast<unsigned char>(data[i]) < 0x80) {
+        ++i;
+    }
+    if (i == length || (!hasEncodedSurrogate(text) && UnicodeUtils::isValidUtf8(text))) {
+        return text;
+    }
+    std::string repaired;
+    repaired.reserve(length);
+    for (std::size_t k = 0; k < length; ++k) {
+        auto byte = static_cast<unsigned char>(data[k]);
+        if (byte == 0xED && k + 2 < length && static_cast<unsigned char>(data[k + 1]) >= 0xA0 &&
+            static_cast<unsigned char>(data[k + 1]) <= 0xBF && (static_cast<unsigned char>(data[k + 2]) & 0xC0) == 0x80) {
+            repaired += "\xEF\xBF\xBD";
+            k += 2;
+        } else {
+            repaired.push_back(static_cast<char>(byte));
+        }
+    }
+    scratch = UnicodeUtils::sanitizeUtf8(repaired);
+    return scratch;
+}
+
+/** Hands the library's events to the context's top frame, checking the read limits. */
+class EventHandler {
+public:
+    explicit EventHandler(JsonReadContext& context) : context_(context) {}
+
+    bool Null() { return scalar(JsonScalar{JsonScalar::EKind::NULL_VALUE, false, "null"}); }
+    bool Bool(bool value) { return scalar(JsonScalar{JsonScalar::EKind::BOOLEAN, value, value ? "true" : "false"}); }
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
+        if (length > JsonOptions::MAX_NUMBER_LENGTH) {
+            context_.fail("Number value length (" + std::to_string(length) + ") exceeds the maximum allowed (" +
+                          std::to_string(JsonOptions::MAX_NUMBER_LENGTH) + ")");
+        }
+        return scalar(JsonScalar{JsonScalar::EKind::NUMBER, false, std::string_view(text, length)});
+    }
+    // Never called: every number arrives as RawNumber.
+    bool Int(int) { return unexpectedNumber(); }
+    bool Uint(unsigned) { return unexpectedNumber(); }
+    bool Int64(std::int64_t) { return unexpectedNumber(); }
+    bool Uint64(std::uint64_t) { return unexpectedNumber(); }
+    bool Double(double) { return unexpectedNumber(); }
+
+    bool String(const char* text, rapidjson::SizeType length, bool) {
+        if (length > JsonOptions::MAX_STRING_LENGTH) {
+            context_.fail("String value length (" + std::to_string(length) + ") exceeds the maximum allowed (" +
+                          std::to_string(JsonOptions::MAX_STRING_LENGTH) + ")");
+        }
+        return scalar(JsonScalar{JsonScalar::EKind::STRING, false, validText(text, length, scratch_)});
+    }
+
+    bool Key(const char* text, rapidjson::SizeType length, bool) {
+        if (length > JsonOptions::MAX_NAME_LENGTH) {
+            context_.fail("Name length (" + std::to_string(length) + ") exceeds the maximum allowed (" +
+                          std::to_string(JsonOptions::MAX_NAME_LENGTH) + ")");
+        }
+        std::string_view name = validText(text, length, scratch_);
+        return guarded([&] { context_.top().key(name); });
+    }
+
+    bool StartObject() { return startContainer(true); }
+    bool StartArray() { return startContainer(false); }
+    bool EndObject(rapidjson::SizeType) { return endContainer(); }
+    bool EndArray(rapidjson::SizeType) { return endContainer(); }
+
+private:
+    bool scalar(const JsonScalar& value) {
+        return guarded([&] { context_.top().value(value); });
+    }
+
+    bool startContainer(bool isObject) {
+        if (++depth_ > JsonOptions::MAX_NESTING_DEPTH) {
+            context_.fail("Document nesting depth (" + std::to_string(depth_) + ") exceeds the maximum allowed (" +
+                          std::to_string(JsonOptions::MAX_NESTING_DEPTH) + ")");
+        }
+        return guarded([&] { context_.top().start(isObject); });
+    }
+
+    bool endContainer() {
+        --depth_;
+        return guarded([&] { context_.top().end(); });
+    }
+
+    bool unexpectedNumber() {
+        throw lib::commons::error::IllegalStateException("Numbers must arrive as text");
+    }
+
+    /** Runs a frame's step; its ordinary failures become processing failures at this position. */
+    template <class Step>
+    bool guarded(Step step) {
+        try {
+            step();
+        } catch (const JsonProcessingException&) {
+            throw;
+        } catch (const lib::commons::error::Exception& failure) {
+            std::string message = failure.getMessage() ? *failure.getMessage() : std::string(failure.typeName());
+            throw JsonProcessingException(message + " (at " + context_.describeLocation() + ")", failure);
+        }
+        return true;
+    }
+
+    JsonReadContext& context_;
+    std::size_t depth_ = 0;
+    std::string scratch_;
+};
+
+/** Clears the context's locator when a read ends. */
+class LocatorScope {
+public:
+    LocatorScope(JsonReadContext& context, const JsonReadContext::Locator& locator) : context_(context) {
+        context_.setLocator(&locator);
+    }
+    ~LocatorScope() { context_.setLocator(nullptr); }
+    LocatorScope(const LocatorScope&) = delete;
+    LocatorScope& operator=(const LocatorScope&) = delete;
+
+private:
+    JsonReadContext& context_;
+};
+
+template <unsigned Flags, class Stream>
+rapidjson::ParseResult run(Stream& stream, JsonReadContext& context, const JsonReadContext::Locator& locator) {
+    LocatorScope scope(context, locator);
+    EventHandler handler(context);
+    rapidjson::Reader reader;
+    return reader.Parse<Flags>(stream, handler);
+}
+
+bool isBridgeable(rapidjson::ParseErrorCode code) {
+    // What the bridge translates shows up as one of these: a quote or letter where a
+    // member name or value must start (at the root the library calls that "empty"), or
+    // a lone surrogate escape.
+    return code == rapidjson::kParseErrorObjectMissName || code == rapidjson::kParseErrorValueInvalid ||
+           code == rapidjson::kParseErrorDocumentEmpty || code == rapidjson::kParseErrorStringUnicodeSurrogateInvalid;
+}
+
+[[noreturn]] void throwParseError(const rapidjson::ParseResult& result, bool inputLeft, const std::string& position) {
+    std::string description = result.Code() == rapidjson::kParseErrorDocumentEmpty && inputLeft
+                                  ? "Invalid value."
+                                  : rapidjson::GetParseError_En(result.Code());
+    throw JsonProcessingException(description + " (at " + position + ")");
+}
+
+}  // namespace
+
+void JsonParser::parse(std::string_view text, JsonReadContext& context) {
+    auto inputLeftAt = [&](std::size_t offset) {
+        for (std::size_t i = offset; i < text.size(); ++i) {
+            char c = text[i];
+            if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
+                return true;
+            }
+        }
+        return false;
+    };
+    std::size_t bottom = context.frameCount();
+    TextStream stream(text);
+    TextLocator<TextStream> locator(text, stream);
+    rapidjson::ParseResult result = context.options().relaxedSyntax ? run<RELAXED_FLAGS>(stream, context, locator)
+                                                                    : run<STRICT_FLAGS>(stream, context, locator);
+    if (!result && context.options().relaxedSyntax && isBridgeable(result.Code())) {
+        context.popTo(bottom);
+        context.top().restart();
+        TextStream inner(text);
+        RelaxedJsonStream<TextStream> bridged(inner);
+        TextLocator<RelaxedJsonStream<TextStream>> bridgedLocator(text, bridged);
+        result = run<RELAXED_FLAGS>(bridged, context, bridgedLocator);
+    }
+    if (!result) {
+        throwParseError(result, inputLeftAt(result.Offset()), describeTextPosition(text, result.Offset()));
+    }
+}
+
+void JsonParser::parse(JsonInputSource& source, JsonReadContext& context) {
+    SourceStream stream(source);
+    rapidjson::ParseResult result;
+    bool inputLeft;
+    if (context.options().relaxedSyntax) {
+        RelaxedJsonStream<SourceStream> bridged(stream);
+        OffsetLocator<RelaxedJsonStream<SourceStream>> locator(bridged);
+        result = run<RELAXED_FLAGS>(bridged, context, locator);
+        inputLeft = bridged.Peek() != '\0';
+    } else {
+        OffsetLocator<SourceStream> locator(stream);
+        result = run<STRICT_FLAGS>(stream, context, locator);
+        inputLeft = stream.Peek() != '\0';
+    }
+    if (!result) {
+        throwParseError(result, inputLeft, "offset " + std::to_string(result.Offset()));
+    }
+}
+
+}  // namespace halvenot::engine::commons::util

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "engine/commons/util/OutputSink.hpp"
+
+namespace halvenot::engine::commons::util {
+
+/**
+ * Compact JSON output, streamed to a sink through a buffer: no blanks or line breaks,
+ * strings escaped as the JSON standard requires (control characters, quote,
+ * backslash), text that is not valid UTF-8 repaired to U+FFFD, integers exact,
+ * integral doubles written with ".0". Structure errors (a member name outside an
+ * object) are IllegalStateExceptions; a value JSON cannot hold (NaN, infinity) is a
+ * JsonProcessingException. Call finish() once after the last value; nothing reaches
+ * the sink before that unless the buffer fills.
+ */
+class JsonWriter {
+public:
+    explicit JsonWriter(OutputSink& sink);
+    ~JsonWriter();
+    JsonWriter(const JsonWriter&) = delete;
+    JsonWriter& operator=(const JsonWriter&) = delete;
+
+    void startObject();
+    void endObject();
+    void startArray();
+    void endArray();
+    void key(std::string_view name);
+    void string(std::string_view text);
+    /** A string whose text needs no escaping and is valid UTF-8 (digits, ranges). */
+    void unescapedString(std::string_view text);
+    void null();
+    void boolean(bool value);
+    void integer(std::int64_t value);
+    void unsignedInteger(std::uint64_t value);
+    void number(double value);
+
+    /** Hands everything buffered to the sink. */
+    void finish();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace halvenot::engine::commons::util
