@@ -58,7 +58,7 @@ CompactCoverageFileInfo CompactCoverageConverter::createFileInfo(const std::stri
     }
     return CompactCoverageFileInfo(path, lineCoverage.getFullyCoveredLines().copy(),
                                    lineCoverage.getPartiallyCoveredLines().copy(), std::move(uncovered),
-                                   (probes != nullptr ? *probes : NO_PROBES).getProbes());
+                                   (probes != nullptr ? *probes : NO_PROBES).getProbes().wrapped());
 }
 
 bool CompactCoverageConverter::hasCoverageInformation(const CoverageInfoRetriever& retriever,
