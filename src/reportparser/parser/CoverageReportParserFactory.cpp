@@ -10,6 +10,7 @@
 #include "reportparser/parser/GolangCoverageReportParser.hpp"
 #include "reportparser/parser/IecCoverageReportParser.hpp"
 #include "reportparser/parser/SimpleCoverageReportParser.hpp"
+#include "reportparser/parser/VsCoverageReportParser.hpp"
 #include "reportparser/parser/XcodeCoverageReportParser.hpp"
 
 namespace quorvane::reportparser::parser {
@@ -31,6 +32,7 @@ const std::map<ECoverageFormat, Creator>& factories() {
         {ECoverageFormat::IEC_COVERAGE, creatorOf<IecCoverageReportParser>()},
         {ECoverageFormat::LCOV, creatorOf<lcov::LcovReportParser>()},
         {ECoverageFormat::SIMPLE, creatorOf<SimpleCoverageReportParser>()},
+        {ECoverageFormat::VS_COVERAGE, creatorOf<VsCoverageReportParser>()},
         {ECoverageFormat::XCODE, creatorOf<XcodeCoverageReportParser>()},
     };
     return FACTORIES;
