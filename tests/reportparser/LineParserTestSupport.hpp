@@ -1,14 +1,13 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 
 #include <gtest/gtest.h>
 
 #include "engine/sourcecode/coverage/CoverageInfoRetriever.hpp"
+#include "lib/commons/filesystem/FileSystemUtils.hpp"
 #include "reportparser/CoverageReportParserBase.hpp"
 #include "reportparser/parser/CoverageReportParserFactory.hpp"
 
@@ -83,11 +82,7 @@ inline std::filesystem::path sourceDirectory() {
 }
 
 inline std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    EXPECT_TRUE(in.good()) << "cannot read " << file;
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
+    return halvenot::lib::commons::filesystem::FileSystemUtils::readFileBinary(file);
 }
 
 /** A committed fixture below tests/fixtures/. */

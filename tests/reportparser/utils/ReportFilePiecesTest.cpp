@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "support/TemporaryDirectory.hpp"
 
 namespace {
 
@@ -13,20 +14,7 @@ using quorvane::reportparser::utils::ReportFilePieces;
 
 class ReportFilePiecesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("report-file-pieces-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    std::filesystem::path write(const std::string& bytes) {
-        std::filesystem::path file = folder_ / "report.txt";
-        std::ofstream(file, std::ios::binary) << bytes;
-        return file;
-    }
+    std::filesystem::path write(const std::string& bytes) { return folder_.writeFile("report.txt", bytes); }
 
     static std::vector<std::string> piecesOf(const std::filesystem::path& file) {
         std::vector<std::string> pieces;
@@ -34,7 +22,7 @@ protected:
         return pieces;
     }
 
-    std::filesystem::path folder_;
+    quorvane::tests::support::TemporaryDirectory folder_;
 };
 
 TEST_F(ReportFilePiecesTest, PiecesEndAtLineFeedsAndMakeUpTheText) {
@@ -56,7 +44,7 @@ TEST_F(ReportFilePiecesTest, PiecesEndAtLineFeedsAndMakeUpTheText) {
         joined += pieces[index];
     }
     EXPECT_EQ(joined, text);
-    EXPECT_FALSE(ReportFilePieces::isWorthReadingInPieces(folder_));
+    EXPECT_FALSE(ReportFilePieces::isWorthReadingInPieces(folder_.path()));
 }
 
 TEST_F(ReportFilePiecesTest, DecodesAsAWholeRead) {
