@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/core/core/HalvenotException.hpp"
 #include "lib/commons/string/StringUtils.hpp"
 #include "reportparser/ReportParserException.hpp"
 #include "reportparser/utils/DecimalNumberParser.hpp"
@@ -87,7 +88,7 @@ void GcovReportHandler::handleReport(std::string_view text) {
             continue;  // other headers name the graph and data files or count runs
         }
         if (currentCoverageInfo_ == nullptr) {
-            throw ReportParserException("HalvenotException: Missing 'Source:' at start of file!");
+            throw halvenot::engine::core::core::HalvenotException("Missing 'Source:' at start of file!");
         }
         updateCoverageInfo(utils::ReportLines::trimControlsAndBlanks(fields.count), static_cast<int>(lineNumber),
                            lines, index);

@@ -22,7 +22,10 @@ public:
     GcovReportHandler(const GcovReportHandler&) = delete;
     GcovReportHandler& operator=(const GcovReportHandler&) = delete;
 
-    /** Adds the coverage of the text; a source line before any "Source:" header is an error. */
+    /**
+     * Adds the coverage of the text. A source line before any "Source:" header is a
+     * HalvenotException, a line number outside the line range a ReportParserException.
+     */
     void handleReport(std::string_view text);
 
 private:

@@ -27,13 +27,20 @@ const LinePattern& blockPattern() {
 
 void GolangCoverageReportParser::parseCoverageReport(std::string_view reportContent,
                                                      CoverageInfoRetriever& retriever) {
-    utils::ReportLines::forEachLineEndingInLineFeedOrCarriageReturn(
-        reportContent, [&retriever](std::string_view line, std::size_t index) {
+    parseLines(reportContent, 0, retriever);
+}
+
+std::size_t GolangCoverageReportParser::parseLines(std::string_view text, std::size_t firstIndex,
+                                                   CoverageInfoRetriever& retriever) {
+    return utils::ReportLines::forEachLineEndingInLineFeedOrCarriageReturn(
+        text,
+        [&retriever](std::string_view line, std::size_t index) {
             // The first line is the mode line ("mode: set", "mode: count", "mode: atomic").
             if (index > 0) {
                 parseLine(line, index, retriever);
             }
-        });
+        },
+        firstIndex);
 }
 
 void GolangCoverageReportParser::parseLine(std::string_view line, std::size_t lineIndex,

@@ -19,6 +19,9 @@ public:
                              halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& retriever) override;
 
 private:
+    /** The lines of the text, numbered on from firstIndex; answers the number after the last. */
+    static std::size_t parseLines(std::string_view text, std::size_t firstIndex,
+                                  halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& retriever);
     static void parseLine(std::string_view line, std::size_t lineIndex,
                           halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& retriever);
 };

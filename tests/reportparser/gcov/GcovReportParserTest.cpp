@@ -57,6 +57,17 @@ TEST(GcovReportParserTest, RejectsUnreadableReports) {
     });
 }
 
+TEST(GcovReportParserTest, MissingSourceHeaderKeepsItsCause) {
+    quorvane::reportparser::testing::CoverageInfoRetriever retriever;
+    try {
+        quorvane::reportparser::gcov::GcovReportParser().parseCoverageReport("1:1:x\n", retriever);
+        FAIL() << "no error";
+    } catch (const ReportParserException& error) {
+        ASSERT_NE(error.getCause(), nullptr);
+        EXPECT_EQ(error.getCause()->toString(), "HalvenotException: Missing 'Source:' at start of file!");
+    }
+}
+
 TEST(GcovReportParserTest, ReadsThirdPartyReports) {
     auto corpus = thirdPartyCorpus("GCOV");
     if (corpus.empty()) {
