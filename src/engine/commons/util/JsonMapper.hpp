@@ -9,7 +9,8 @@
 #include "engine/commons/util/JsonOptions.hpp"
 #include "engine/commons/util/JsonParser.hpp"
 #include "engine/commons/util/JsonWriter.hpp"
-#include "engine/commons/util/OutputSink.hpp"
+#include "lib/commons/io/ByteArrayOutputStream.hpp"
+#include "lib/commons/io/OutputStream.hpp"
 
 namespace halvenot::engine::commons::util {
 
@@ -46,7 +47,7 @@ public:
 
     /** Writes the value as compact JSON into the sink (nothing else: no final line break). */
     template <class T>
-    void writeValue(OutputSink& sink, const T& value) const {
+    void writeValue(lib::commons::io::OutputStream& sink, const T& value) const {
         JsonWriter writer(sink);
         writeJsonValue(writer, value, options_, EValueForm::DEFAULT);
         writer.finish();
@@ -54,10 +55,9 @@ public:
 
     template <class T>
     std::string writeValueAsString(const T& value) const {
-        std::string text;
-        StringOutputSink sink(text);
+        lib::commons::io::ByteArrayOutputStream sink;
         writeValue(sink, value);
-        return text;
+        return sink.take();
     }
 
 private:

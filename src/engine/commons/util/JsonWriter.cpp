@@ -19,7 +19,7 @@ public:
     using Ch = char;
     static constexpr std::size_t CAPACITY = 1 << 16;
 
-    explicit BufferedSinkStream(OutputSink& sink) : sink_(sink), buffer_(new char[CAPACITY]) {}
+    explicit BufferedSinkStream(lib::commons::io::OutputStream& sink) : sink_(sink), buffer_(new char[CAPACITY]) {}
 
     void Put(char c) {
         if (used_ == CAPACITY) {
@@ -37,7 +37,7 @@ public:
     }
 
 private:
-    OutputSink& sink_;
+    lib::commons::io::OutputStream& sink_;
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
 };
@@ -54,7 +54,7 @@ bool isAscii(std::string_view text) {
 }  // namespace
 
 struct JsonWriter::Impl {
-    explicit Impl(OutputSink& sink) : stream(sink), writer(stream) {}
+    explicit Impl(lib::commons::io::OutputStream& sink) : stream(sink), writer(stream) {}
 
     void check(bool written, const char* what) {
         if (!written) {
@@ -67,7 +67,7 @@ struct JsonWriter::Impl {
     std::string scratch;
 };
 
-JsonWriter::JsonWriter(OutputSink& sink) : impl_(std::make_unique<Impl>(sink)) {}
+JsonWriter::JsonWriter(lib::commons::io::OutputStream& sink) : impl_(std::make_unique<Impl>(sink)) {}
 
 JsonWriter::~JsonWriter() = default;
 

@@ -4,12 +4,12 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/commons/util/OutputSink.hpp"
+#include "lib/commons/io/OutputStream.hpp"
 
 namespace halvenot::engine::commons::util {
 
 /**
- * Compact JSON output, streamed to a sink through a buffer: no blanks or line breaks,
+ * Compact JSON output, streamed to an output stream through a buffer: no blanks or line breaks,
  * strings escaped as the JSON standard requires (control characters, quote,
  * backslash), text that is not valid UTF-8 repaired to U+FFFD, integers exact,
  * integral doubles written with ".0". Structure errors (a member name outside an
@@ -19,7 +19,7 @@ namespace halvenot::engine::commons::util {
  */
 class JsonWriter {
 public:
-    explicit JsonWriter(OutputSink& sink);
+    explicit JsonWriter(lib::commons::io::OutputStream& sink);
     ~JsonWriter();
     JsonWriter(const JsonWriter&) = delete;
     JsonWriter& operator=(const JsonWriter&) = delete;
