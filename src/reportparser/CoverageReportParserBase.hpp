@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string_view>
 
@@ -24,6 +25,15 @@ public:
     /** Adds the coverage of one decoded report text; throws ReportParserException for an unreadable report. */
     virtual void parseCoverageReport(std::string_view reportContent,
                                      halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& retriever) = 0;
+
+    /**
+     * Adds the coverage of one report file, read as text: a byte-order mark decides the
+     * encoding, else UTF-8, and malformed bytes become U+FFFD. By default the whole file is
+     * decoded and handed to parseCoverageReport; a parser that can reads a large file
+     * piece by piece instead, with the same result, so that it is never held whole.
+     */
+    virtual void parseCoverageReportFile(const std::filesystem::path& file,
+                                         halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& retriever);
 
 protected:
     /** The parsers' shared logger; its name lies outside the command-line layer, so it never prints. */

@@ -3,8 +3,11 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "engine/sourcecode/coverage/ELineCoverage.hpp"
+#include "lib/commons/filesystem/FileSystemUtils.hpp"
+#include "lib/commons/io/FileInputStream.hpp"
 #include "lib/commons/string/LineSplitter.hpp"
 #include "lib/commons/string/StringUtils.hpp"
 #include "reportparser/utils/DecimalNumberParser.hpp"
@@ -18,12 +21,19 @@ namespace {
 
 using halvenot::engine::sourcecode::coverage::CoverageInfoRetriever;
 using halvenot::engine::sourcecode::coverage::ELineCoverage;
+using halvenot::lib::commons::filesystem::FileSystemUtils;
+using halvenot::lib::commons::io::ETextEncoding;
+using halvenot::lib::commons::io::FileInputStream;
+using halvenot::lib::commons::io::InputStreamReader;
 using halvenot::lib::commons::string::LineSplitter;
 using halvenot::lib::commons::string::StringUtils;
 using utils::DecimalNumberParser;
 using utils::LineCoverageUtils;
 using utils::LinePattern;
 using utils::ReportLines;
+
+// Decoded text is gathered to about this size before its complete lines are parsed.
+constexpr std::size_t PIECE_SIZE = 1 << 20;
 
 const LinePattern& methodAccurateAnnotationPattern() {
     static const LinePattern METHOD_ACCURATE_ANNOTATION_PATTERN("^# isMethodAccurate" +
@@ -74,10 +84,47 @@ std::optional<NumberedLines> matchLineOrRange(std::string_view line) {
 
 void SimpleCoverageReportParser::parseCoverageReport(std::string_view reportContent,
                                                      CoverageInfoRetriever& retriever) {
+    startReport();
+    std::size_t lineIndex = 0;
+    parseLines(retriever, reportContent, lineIndex);
+}
+
+void SimpleCoverageReportParser::parseCoverageReportFile(const std::filesystem::path& file,
+                                                         CoverageInfoRetriever& retriever) {
+    std::error_code sizeError;
+    std::uintmax_t size = std::filesystem::file_size(file, sizeError);
+    if (sizeError || size < STREAMING_THRESHOLD) {
+        CoverageReportParserBase::parseCoverageReportFile(file, retriever);
+        return;
+    }
+    FileInputStream stream(file);
+    InputStreamReader reader = FileSystemUtils::streamReader(stream, ETextEncoding::UTF_8);
+    startReport();
+    std::size_t lineIndex = 0;
+    std::string pending;
+    while (reader.read(pending)) {
+        if (pending.size() < PIECE_SIZE) {
+            continue;
+        }
+        // Up to the last line feed every line end is complete: a CR or the first byte of
+        // U+0085 at the very end of a piece may still be joined by what follows.
+        std::size_t lastLineFeed = pending.rfind('\n');
+        if (lastLineFeed != std::string::npos) {
+            parseLines(retriever, std::string_view(pending).substr(0, lastLineFeed + 1), lineIndex);
+            pending.erase(0, lastLineFeed + 1);
+        }
+    }
+    parseLines(retriever, pending, lineIndex);
+}
+
+void SimpleCoverageReportParser::startReport() {
     currentCoverage_ = nullptr;
     isMethodAccurate_ = false;
-    std::size_t lineIndex = 0;
-    for (std::string_view rawLine : LineSplitter(reportContent)) {
+}
+
+void SimpleCoverageReportParser::parseLines(CoverageInfoRetriever& retriever, std::string_view text,
+                                            std::size_t& lineIndex) {
+    for (std::string_view rawLine : LineSplitter(text)) {
         std::string_view line = ReportLines::trimControlsAndBlanks(rawLine);
         // What is left starts above U+0020: an ASCII start is no white space, so only a
         // line starting with a multi-byte character can still be blank.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <string_view>
 
 #include "reportparser/CoverageReportParserBase.hpp"
@@ -19,7 +21,18 @@ public:
     void parseCoverageReport(std::string_view reportContent,
                              halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& retriever) override;
 
+    /** A large file is read in pieces that end at a line feed, so it is never held whole. */
+    void parseCoverageReportFile(const std::filesystem::path& file,
+                                 halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& retriever) override;
+
+    /** Files from this size on are read in pieces. */
+    static constexpr std::uintmax_t STREAMING_THRESHOLD = 4 << 20;
+
 private:
+    void startReport();
+    /** The lines of the text, numbered on from lineIndex, which ends past the last of them. */
+    void parseLines(halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& retriever, std::string_view text,
+                    std::size_t& lineIndex);
     void parseLine(halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& retriever, std::size_t lineIndex,
                    std::string_view line);
     void addLineCoverage(std::size_t lineIndex, std::string_view line, int firstLine, int lastLine);

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "lib/commons/error/Exceptions.hpp"
+#include "lib/commons/filesystem/FileSystemUtils.hpp"
+#include "lib/commons/string/StringUtils.hpp"
 #include "reportparser/parser/CoverageReportParserFactory.hpp"
 
 namespace {
@@ -75,6 +81,39 @@ TEST(SimpleCoverageReportParserTest, NumberBeyondIntegerRangeFailsAfterEarlierLi
         EXPECT_THROW(SimpleCoverageReportParser().parseCoverageReport(report, retriever), NumberFormatException)
             << report;
         EXPECT_EQ(describe(retriever), "A:1") << report;
+    }
+}
+
+// A file large enough to be read in pieces gives what its whole decoded text gives, also
+// where line ends, multi-byte characters and malformed bytes meet the pieces' borders.
+TEST(SimpleCoverageReportParserTest, LargeFileReadInPiecesGivesTheSameAsItsText) {
+    std::string report = "3\n";
+    const char* lineEnds[] = {"\n", "\r\n", "\r", "\xC2\x85"};
+    for (int file = 0; report.size() < SimpleCoverageReportParser::STREAMING_THRESHOLD + (3 << 20); ++file) {
+        report.append("src/f\xC3\xA9").append(std::to_string(file % 5000));
+        report.append(file % 7 == 0 ? "\xFF" : "").append(lineEnds[file % 4]);
+        for (int line = 1; line < 40; line += 3) {
+            report.append(std::to_string(line + file % 11));
+            if (line % 2 != 0) {
+                report.append("-").append(std::to_string(line + 2));
+            }
+            report.append(lineEnds[(file + line) % 4]);
+        }
+    }
+    const std::string marks[] = {"", "\xEF\xBB\xBF"};
+    for (const std::string& mark : marks) {
+        auto file = std::filesystem::temp_directory_path() / "simple-pieces-";
+        file += std::to_string(::getpid());
+        std::ofstream(file, std::ios::binary) << mark << report;
+        CoverageInfoRetriever whole(true);
+        SimpleCoverageReportParser().parseCoverageReport(
+            halvenot::lib::commons::string::StringUtils::bytesToString(
+                halvenot::lib::commons::filesystem::FileSystemUtils::readFileBinary(file)),
+            whole);
+        CoverageInfoRetriever pieces(true);
+        SimpleCoverageReportParser().parseCoverageReportFile(file, pieces);
+        std::filesystem::remove(file);
+        EXPECT_EQ(describe(pieces), describe(whole));
     }
 }
 
