@@ -2,16 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "lib/commons/error/Exceptions.hpp"
 #include "lib/commons/filesystem/FileSystemUtils.hpp"
 #include "lib/commons/string/StringUtils.hpp"
 #include "reportparser/parser/CoverageReportParserFactory.hpp"
+#include "support/TemporaryDirectory.hpp"
 
 namespace {
 
@@ -20,6 +17,7 @@ using halvenot::lib::commons::error::NumberFormatException;
 using quorvane::reportparser::parser::CoverageReportParserFactory;
 using quorvane::reportparser::parser::ECoverageFormat;
 using quorvane::reportparser::parser::SimpleCoverageReportParser;
+using quorvane::tests::support::TemporaryDirectory;
 
 // "path:fully covered lines", one per known path in the order they became known.
 std::string describe(const CoverageInfoRetriever& retriever) {
@@ -102,9 +100,8 @@ TEST(SimpleCoverageReportParserTest, LargeFileReadInPiecesGivesTheSameAsItsText)
     }
     const std::string marks[] = {"", "\xEF\xBB\xBF"};
     for (const std::string& mark : marks) {
-        auto file = std::filesystem::temp_directory_path() / "simple-pieces-";
-        file += std::to_string(::getpid());
-        std::ofstream(file, std::ios::binary) << mark << report;
+        TemporaryDirectory directory;
+        auto file = directory.writeFile("large.simple", mark + report);
         CoverageInfoRetriever whole(true);
         SimpleCoverageReportParser().parseCoverageReport(
             halvenot::lib::commons::string::StringUtils::bytesToString(
@@ -112,7 +109,6 @@ TEST(SimpleCoverageReportParserTest, LargeFileReadInPiecesGivesTheSameAsItsText)
             whole);
         CoverageInfoRetriever pieces(true);
         SimpleCoverageReportParser().parseCoverageReportFile(file, pieces);
-        std::filesystem::remove(file);
         EXPECT_EQ(describe(pieces), describe(whole));
     }
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "lib/commons/error/Exceptions.hpp"
+#include "support/TemporaryDirectory.hpp"
 
 namespace {
 
@@ -19,6 +20,7 @@ namespace fs = std::filesystem;
 using halvenot::lib::commons::error::IOException;
 using halvenot::lib::commons::filesystem::AtomicFileWriter;
 using ETemporaryFile = AtomicFileWriter::ETemporaryFile;
+using quorvane::tests::support::TemporaryDirectory;
 
 std::string contentOf(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -38,16 +40,8 @@ std::vector<std::string> namesIn(const fs::path& directory) {
 
 class AtomicFileWriterTest : public ::testing::TestWithParam<ETemporaryFile> {
 protected:
-    void SetUp() override {
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        directory_ = fs::temp_directory_path() / ("atomic-writer-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(directory_);
-        fs::create_directories(directory_);
-    }
-    void TearDown() override { fs::remove_all(directory_); }
-
-    fs::path directory_;
+    TemporaryDirectory temporary_;
+    const fs::path& directory_ = temporary_.path();
 };
 
 TEST_P(AtomicFileWriterTest, CommitPutsExactBytesInPlaceAndNothingElse) {
