@@ -3,16 +3,14 @@
 #include <array>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "engine/sourcecode/coverage/ELineCoverage.hpp"
-#include "lib/commons/filesystem/FileSystemUtils.hpp"
-#include "lib/commons/io/FileInputStream.hpp"
 #include "lib/commons/string/LineSplitter.hpp"
 #include "lib/commons/string/StringUtils.hpp"
 #include "reportparser/utils/DecimalNumberParser.hpp"
 #include "reportparser/utils/LineCoverageUtils.hpp"
 #include "reportparser/utils/LinePattern.hpp"
+#include "reportparser/utils/ReportFilePieces.hpp"
 #include "reportparser/utils/ReportLines.hpp"
 
 namespace quorvane::reportparser::parser {
@@ -21,19 +19,13 @@ namespace {
 
 using halvenot::engine::sourcecode::coverage::CoverageInfoRetriever;
 using halvenot::engine::sourcecode::coverage::ELineCoverage;
-using halvenot::lib::commons::filesystem::FileSystemUtils;
-using halvenot::lib::commons::io::ETextEncoding;
-using halvenot::lib::commons::io::FileInputStream;
-using halvenot::lib::commons::io::InputStreamReader;
 using halvenot::lib::commons::string::LineSplitter;
 using halvenot::lib::commons::string::StringUtils;
 using utils::DecimalNumberParser;
 using utils::LineCoverageUtils;
 using utils::LinePattern;
+using utils::ReportFilePieces;
 using utils::ReportLines;
-
-// Decoded text is gathered to about this size before its complete lines are parsed.
-constexpr std::size_t PIECE_SIZE = 1 << 20;
 
 const LinePattern& methodAccurateAnnotationPattern() {
     static const LinePattern METHOD_ACCURATE_ANNOTATION_PATTERN("^# isMethodAccurate" +
@@ -91,30 +83,14 @@ void SimpleCoverageReportParser::parseCoverageReport(std::string_view reportCont
 
 void SimpleCoverageReportParser::parseCoverageReportFile(const std::filesystem::path& file,
                                                          CoverageInfoRetriever& retriever) {
-    std::error_code sizeError;
-    std::uintmax_t size = std::filesystem::file_size(file, sizeError);
-    if (sizeError || size < STREAMING_THRESHOLD) {
+    if (!ReportFilePieces::isWorthReadingInPieces(file)) {
         CoverageReportParserBase::parseCoverageReportFile(file, retriever);
         return;
     }
-    FileInputStream stream(file);
-    InputStreamReader reader = FileSystemUtils::streamReader(stream, ETextEncoding::UTF_8);
     startReport();
     std::size_t lineIndex = 0;
-    std::string pending;
-    while (reader.read(pending)) {
-        if (pending.size() < PIECE_SIZE) {
-            continue;
-        }
-        // Up to the last line feed every line end is complete: a CR or the first byte of
-        // U+0085 at the very end of a piece may still be joined by what follows.
-        std::size_t lastLineFeed = pending.rfind('\n');
-        if (lastLineFeed != std::string::npos) {
-            parseLines(retriever, std::string_view(pending).substr(0, lastLineFeed + 1), lineIndex);
-            pending.erase(0, lastLineFeed + 1);
-        }
-    }
-    parseLines(retriever, pending, lineIndex);
+    // Every piece ends right after a line feed, so no line end is split between pieces.
+    ReportFilePieces::forEachPiece(file, [&](std::string_view piece) { parseLines(retriever, piece, lineIndex); });
 }
 
 void SimpleCoverageReportParser::startReport() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <filesystem>
 #include <string_view>
 
@@ -24,9 +23,6 @@ public:
     /** A large file is read in pieces that end at a line feed, so it is never held whole. */
     void parseCoverageReportFile(const std::filesystem::path& file,
                                  halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& retriever) override;
-
-    /** Files from this size on are read in pieces. */
-    static constexpr std::uintmax_t STREAMING_THRESHOLD = 4 << 20;
 
 private:
     void startReport();

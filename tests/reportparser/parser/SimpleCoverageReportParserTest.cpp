@@ -8,6 +8,7 @@
 #include "lib/commons/filesystem/FileSystemUtils.hpp"
 #include "lib/commons/string/StringUtils.hpp"
 #include "reportparser/parser/CoverageReportParserFactory.hpp"
+#include "reportparser/utils/ReportFilePieces.hpp"
 #include "support/TemporaryDirectory.hpp"
 
 namespace {
@@ -17,6 +18,7 @@ using halvenot::lib::commons::error::NumberFormatException;
 using quorvane::reportparser::parser::CoverageReportParserFactory;
 using quorvane::reportparser::parser::ECoverageFormat;
 using quorvane::reportparser::parser::SimpleCoverageReportParser;
+using quorvane::reportparser::utils::ReportFilePieces;
 using quorvane::tests::support::TemporaryDirectory;
 
 // "path:fully covered lines", one per known path in the order they became known.
@@ -87,7 +89,7 @@ TEST(SimpleCoverageReportParserTest, NumberBeyondIntegerRangeFailsAfterEarlierLi
 TEST(SimpleCoverageReportParserTest, LargeFileReadInPiecesGivesTheSameAsItsText) {
     std::string report = "3\n";
     const char* lineEnds[] = {"\n", "\r\n", "\r", "\xC2\x85"};
-    for (int file = 0; report.size() < SimpleCoverageReportParser::STREAMING_THRESHOLD + (3 << 20); ++file) {
+    for (int file = 0; report.size() < ReportFilePieces::PIECEWISE_THRESHOLD + (3 << 20); ++file) {
         report.append("src/f\xC3\xA9").append(std::to_string(file % 5000));
         report.append(file % 7 == 0 ? "\xFF" : "").append(lineEnds[file % 4]);
         for (int line = 1; line < 40; line += 3) {
