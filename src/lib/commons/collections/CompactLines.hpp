@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
@@ -67,6 +68,42 @@ public:
 
     /** The smallest line at or above from, or -1 when there is none. */
     int nextLine(int from) const;
+
+    /**
+     * Calls consume(first, last) for every maximal run of consecutive lines, ascending.
+     * The runs are found word by word, so the cost follows the words held, not the lines.
+     */
+    template <class Consumer>
+    void forEachRun(Consumer&& consume) const {
+        settle();
+        std::int64_t runFirst = -1;
+        std::int64_t runLast = -2;
+        for (const Page& page : pages_) {
+            std::int64_t pageFirst = static_cast<std::int64_t>(page.index) << PAGE_SHIFT;
+            for (int w = 0; w < WORDS_PER_PAGE; ++w) {
+                Word word = page.words[w];
+                std::int64_t wordFirst = pageFirst + static_cast<std::int64_t>(w) * WORD_BITS;
+                while (word != 0) {
+                    int bit = std::countr_zero(word);
+                    int ones = std::countr_one(word >> bit);
+                    std::int64_t first = wordFirst + bit;
+                    if (first == runLast + 1) {
+                        runLast = first + ones - 1;
+                    } else {
+                        if (runFirst >= 0) {
+                            consume(static_cast<int>(runFirst), static_cast<int>(runLast));
+                        }
+                        runFirst = first;
+                        runLast = first + ones - 1;
+                    }
+                    word = bit + ones >= WORD_BITS ? 0 : word & ~(((Word{1} << ones) - 1) << bit);
+                }
+            }
+        }
+        if (runFirst >= 0) {
+            consume(static_cast<int>(runFirst), static_cast<int>(runLast));
+        }
+    }
 
     CompactLinesIterator iterator() const;
     const_iterator begin() const;

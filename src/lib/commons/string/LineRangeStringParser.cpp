@@ -65,13 +65,7 @@ void LineRangeStringParser::finishItem(CompactLines& lines) const {
 
 std::vector<LineRange> LineRangeStringParser::compactifyToRanges(const CompactLines& lines) {
     std::vector<LineRange> ranges;
-    for (int line : lines) {
-        if (!ranges.empty() && ranges.back().getEnd() + 1 == line) {
-            ranges.back().setEnd(line);
-        } else {
-            ranges.emplace_back(line, line);
-        }
-    }
+    lines.forEachRun([&ranges](int first, int last) { ranges.emplace_back(first, last); });
     return ranges;
 }
 

@@ -227,4 +227,15 @@ int UnicodeUtils::compareUtf16(std::string_view left, std::string_view right) {
     return j < right.size() ? -1 : 0;
 }
 
+void UnicodeUtils::appendUtf16OrderKey(std::string& out, std::string_view text) {
+    std::size_t start = out.size();
+    out.append(text);
+    for (std::size_t i = start; i < out.size(); ++i) {
+        auto byte = static_cast<unsigned char>(out[i]);
+        if (byte == 0xEE || byte == 0xEF) {
+            out[i] = static_cast<char>(byte + 7);
+        }
+    }
+}
+
 }  // namespace halvenot::lib::commons::string

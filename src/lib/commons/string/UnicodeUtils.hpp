@@ -54,6 +54,14 @@ public:
     /** Compares two texts by their UTF-16 code units (negative, zero or positive). */
     static int compareUtf16(std::string_view left, std::string_view right);
 
+    /**
+     * Appends bytes of the (valid UTF-8) text whose plain byte order is its UTF-16 code unit
+     * order: the lead bytes of U+E000 to U+FFFF (EE, EF) become F5, F6, above those of the
+     * supplementary planes (F0 to F4), which UTF-16 sorts first as surrogates. Sorting such
+     * keys with memcmp orders texts as compareUtf16 does, at the cost of a byte comparison.
+     */
+    static void appendUtf16OrderKey(std::string& out, std::string_view text);
+
     /** Strict-weak-order functor for sorting texts in UTF-16 code unit order. */
     struct Utf16Less {
         bool operator()(std::string_view left, std::string_view right) const {

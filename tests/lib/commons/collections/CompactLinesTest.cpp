@@ -206,3 +206,34 @@ TEST(CompactLinesTest, AgreesWithAnOrderedSetUnderRandomWork) {
 }
 
 }  // namespace
+
+// Runs found word by word equal the runs of a line-by-line walk, across word and page
+// borders and up to the largest line.
+TEST(CompactLinesTest, RunsMatchTheLineWalk) {
+    CompactLines lines;
+    for (int start : {0, 62, 130, 511, 1023, 5000, 70000}) {
+        lines.addRange(start, start + start % 97 + 1);
+    }
+    lines.add(64);
+    lines.add(66);
+    lines.addRange(2147483600, 2147483647);
+    std::string fromWalk;
+    int runStart = -1;
+    int previous = -2;
+    for (int line : lines) {
+        if (line != previous + 1) {
+            if (runStart >= 0) {
+                fromWalk += std::to_string(runStart) + "-" + std::to_string(previous) + ",";
+            }
+            runStart = line;
+        }
+        previous = line;
+    }
+    fromWalk += std::to_string(runStart) + "-" + std::to_string(previous) + ",";
+    std::string fromRuns;
+    lines.forEachRun([&](int first, int last) { fromRuns += std::to_string(first) + "-" + std::to_string(last) + ","; });
+    EXPECT_EQ(fromRuns, fromWalk);
+    int runs = 0;
+    CompactLines().forEachRun([&](int, int) { ++runs; });
+    EXPECT_EQ(runs, 0);
+}
