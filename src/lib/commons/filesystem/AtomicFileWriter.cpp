@@ -53,6 +53,10 @@ std::string randomSuffix() {
 AtomicFileWriter::AtomicFileWriter(std::filesystem::path target, ETemporaryFile temporaryFile)
     : target_(std::move(target)), buffer_(BUFFER_SIZE, '\0') {
     ignoreFileSizeSignal();
+    if (target_.filename().empty() || target_.filename() == "." || target_.filename() == "..") {
+        failed_ = true;
+        throw IOException("Cannot write " + quoted(target_) + ": the path names a directory, not a file");
+    }
     directory_ = target_.parent_path();
     if (directory_.empty()) {
         directory_ = ".";

@@ -98,8 +98,11 @@ TEST_P(AtomicFileWriterTest, NeverReplacesWhatAppearedMeanwhile) {
     EXPECT_EQ(namesIn(directory_), (std::vector<std::string>{"file.json", "link.json"}));
 }
 
-TEST_P(AtomicFileWriterTest, MissingDirectoryIsAnIOException) {
+TEST_P(AtomicFileWriterTest, TargetThatCannotBeAFileIsAnIOException) {
     EXPECT_THROW(AtomicFileWriter(directory_ / "absent" / "out.json", GetParam()), IOException);
+    EXPECT_THROW(AtomicFileWriter(directory_ / "sub/", GetParam()), IOException);
+    EXPECT_THROW(AtomicFileWriter(directory_ / "..", GetParam()), IOException);
+    EXPECT_TRUE(namesIn(directory_).empty());
 }
 
 // A file size limit cuts the write short exactly as a full disk does.
