@@ -8,6 +8,7 @@
 #include "build/cli/ExitHelper.hpp"
 #include "build/cli/commandline/ArgumentFileExpander.hpp"
 #include "build/cli/commandline/ParameterException.hpp"
+#include "build/cli/coverage/commands/CompactCommand.hpp"
 #include "cli/logging/ExecutionStrategy.hpp"
 #include "lib/commons/resources/Resource.hpp"
 #include "lib/commons/string/StringUtils.hpp"
@@ -26,7 +27,7 @@ void RootCommand::declareCommands(CommandLine::Node root) {
         .name = std::string(CoverageSubCommand::NAME),
         .description = std::string(CoverageSubCommand::DESCRIPTION),
     });
-    coverage.addUnavailableCommand({
+    coverage.addCommand<coverage::commands::CompactCommand>({
         .name = "compact",
         .description = "Converts multiple coverage reports to one Quorvane Compact Coverage report.",
         .footer = DocumentationPages::footer(DocumentationPages::COVERAGE_COMPACT),

@@ -1,26 +1,66 @@
 #include "reportparser/compact/QuorvaneCompactCoverageReportHandler.hpp"
 
+#include "reportparser/ReportParserException.hpp"
+
 namespace quorvane::reportparser::compact {
 
-using halvenot::engine::sourcecode::coverage::ELineCoverage;
+namespace {
 
-void QuorvaneCompactCoverageReportHandler::handleReport(const model::QuorvaneCompactCoverageReport& report) {
-    for (const auto& entry : report.fileCoverageInfos()) {
-        handleEntry(entry);
+using halvenot::engine::sourcecode::coverage::ELineCoverage;
+using CompactCoverageFileInfo = QuorvaneCompactCoverageReportHandler::CompactCoverageFileInfo;
+
+std::string entryPath(std::size_t index) {
+    return "$.coverage[" + std::to_string(index) + "]";
+}
+
+/** Refuses an entry that lacks what every written entry has. */
+void checkEntry(const std::optional<CompactCoverageFileInfo>& entry, std::size_t index) {
+    if (!entry) {
+        throw ReportParserException("The compact coverage entry " + entryPath(index) + " is null.");
+    }
+    if (!entry->getFilePath()) {
+        throw ReportParserException("The compact coverage entry " + entryPath(index) + " has no \"filePath\".");
+    }
+    if (!entry->getFullyCoveredLines()) {
+        throw ReportParserException("The compact coverage entry " + entryPath(index) +
+                                    " has no \"fullyCoveredLines\".");
+    }
+    if (const auto& probes = entry->getCoverageProbes()) {
+        for (std::size_t probe = 0; probe < probes->size(); ++probe) {
+            if ((*probes)[probe] == nullptr) {
+                throw ReportParserException("The compact coverage probe " + entryPath(index) + ".coverageProbes[" +
+                                            std::to_string(probe) + "] is null.");
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void QuorvaneCompactCoverageReportHandler::handleReport(
+    const std::optional<model::QuorvaneCompactCoverageReport>& report) {
+    if (!report || !report->fileCoverageInfos()) {
+        throw ReportParserException("The compact coverage report has no \"coverage\" list.");
+    }
+    std::size_t index = 0;
+    for (const auto& entry : *report->fileCoverageInfos()) {
+        checkEntry(entry, index++);
+        handleEntry(*entry);
     }
 }
 
 void QuorvaneCompactCoverageReportHandler::handleEntry(const CompactCoverageFileInfo& entry) {
-    addLineCoverage(entry, entry.getFilePath());
+    const std::string& path = *entry.getFilePath();
+    addLineCoverage(entry, path);
     if (entry.getCoverageProbes()) {
-        coverageInfoRetriever_.getOrCreateProbeCoverageInfo(entry.getFilePath()).setProbes(*entry.getCoverageProbes());
+        coverageInfoRetriever_.getOrCreateProbeCoverageInfo(path).setProbes(*entry.getCoverageProbes());
     }
 }
 
 void QuorvaneCompactCoverageReportHandler::addLineCoverage(const CompactCoverageFileInfo& entry,
                                                            const std::string& path) {
     auto& info = coverageInfoRetriever_.getOrCreateLineCoverageInfo(path);
-    info.addLineCoverage(entry.getFullyCoveredLines(), ELineCoverage::FULLY_COVERED);
+    info.addLineCoverage(*entry.getFullyCoveredLines(), ELineCoverage::FULLY_COVERED);
     if (entry.getPartiallyCoveredLines()) {
         info.addLineCoverage(*entry.getPartiallyCoveredLines(), ELineCoverage::PARTIALLY_COVERED);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/sourcecode/coverage/CoverageInfoRetriever.hpp"
@@ -8,8 +9,11 @@
 namespace quorvane::reportparser::compact {
 
 /**
- * Applies compact report entries to a registry: line sets are merged (no line is ever
- * downgraded), while an entry's probes replace the probes known for its path so far.
+ * Applies a compact report to a registry, entry by entry in document order: line sets
+ * are merged (no line is ever downgraded), while an entry's probes replace the probes
+ * known for its path so far. A document that lacks a part every written report has (the
+ * "coverage" list, an entry, an entry's "filePath" or "fullyCoveredLines", a probe) is a
+ * ReportParserException naming it; the entries before it have been applied.
  */
 class QuorvaneCompactCoverageReportHandler {
 public:
@@ -19,14 +23,14 @@ public:
         halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& coverageInfoRetriever)
         : coverageInfoRetriever_(coverageInfoRetriever) {}
 
-    /** Every entry in document order. */
-    void handleReport(const model::QuorvaneCompactCoverageReport& report);
-    /** One entry: its lines, then its probes if it has any. */
-    void handleEntry(const CompactCoverageFileInfo& entry);
+    /** The whole document; none (the JSON literal null) counts as a document without "coverage". */
+    void handleReport(const std::optional<model::QuorvaneCompactCoverageReport>& report);
     /** Makes the path known and merges the entry's three line sets. */
     void addLineCoverage(const CompactCoverageFileInfo& entry, const std::string& path);
 
 private:
+    void handleEntry(const CompactCoverageFileInfo& entry);
+
     halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& coverageInfoRetriever_;
 };
 

@@ -4,27 +4,29 @@ namespace quorvane::reportparser::model {
 
 namespace {
 
-template <class Value>
-std::optional<Value> absentWhenEmpty(std::optional<Value> value) {
-    if (value && value->empty()) {
-        return std::nullopt;
-    }
-    return value;
-}
+using CompactLines = QuorvaneCompactCoverageReport::CompactCoverageFileInfo::CompactLines;
+using Probes = QuorvaneCompactCoverageReport::CompactCoverageFileInfo::Probes;
 
-std::optional<QuorvaneCompactCoverageReport::CompactCoverageFileInfo::CompactLines> absentWhenEmpty(
-    std::optional<QuorvaneCompactCoverageReport::CompactCoverageFileInfo::CompactLines> lines) {
+std::optional<CompactLines> absentWhenEmpty(std::optional<CompactLines> lines) {
     if (lines && lines->isEmpty()) {
         return std::nullopt;
     }
     return lines;
 }
 
+std::optional<Probes> absentWhenEmpty(std::optional<Probes> probes) {
+    if (probes && probes->empty()) {
+        return std::nullopt;
+    }
+    return probes;
+}
+
 }  // namespace
 
 QuorvaneCompactCoverageReport::CompactCoverageFileInfo::CompactCoverageFileInfo(
-    std::string filePath, CompactLines fullyCoveredLines, std::optional<CompactLines> partiallyCoveredLines,
-    std::optional<CompactLines> uncoveredLines, std::optional<Probes> coverageProbes)
+    std::optional<std::string> filePath, std::optional<CompactLines> fullyCoveredLines,
+    std::optional<CompactLines> partiallyCoveredLines, std::optional<CompactLines> uncoveredLines,
+    std::optional<Probes> coverageProbes)
     : filePath_(std::move(filePath)),
       fullyCoveredLines_(std::move(fullyCoveredLines)),
       partiallyCoveredLines_(absentWhenEmpty(std::move(partiallyCoveredLines))),

@@ -9,6 +9,7 @@
 #include "reportparser/lcov/LcovReportParser.hpp"
 #include "reportparser/parser/GolangCoverageReportParser.hpp"
 #include "reportparser/parser/IecCoverageReportParser.hpp"
+#include "reportparser/parser/QuorvaneCompactCoverageReportParser.hpp"
 #include "reportparser/parser/SimpleCoverageReportParser.hpp"
 #include "reportparser/parser/VsCoverageReportParser.hpp"
 #include "reportparser/parser/XcodeCoverageReportParser.hpp"
@@ -31,6 +32,7 @@ const std::map<ECoverageFormat, Creator>& factories() {
         {ECoverageFormat::GOLANG_COVERAGE, creatorOf<GolangCoverageReportParser>()},
         {ECoverageFormat::IEC_COVERAGE, creatorOf<IecCoverageReportParser>()},
         {ECoverageFormat::LCOV, creatorOf<lcov::LcovReportParser>()},
+        {ECoverageFormat::QUORVANE_COMPACT_COVERAGE, creatorOf<QuorvaneCompactCoverageReportParser>()},
         {ECoverageFormat::SIMPLE, creatorOf<SimpleCoverageReportParser>()},
         {ECoverageFormat::VS_COVERAGE, creatorOf<VsCoverageReportParser>()},
         {ECoverageFormat::XCODE, creatorOf<XcodeCoverageReportParser>()},

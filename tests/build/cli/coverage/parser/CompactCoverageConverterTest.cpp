@@ -23,8 +23,9 @@ std::string linesOrAbsent(const auto& lines) {
 std::vector<std::string> describe(const QuorvaneCompactCoverageReport& report) {
     EXPECT_EQ(report.version(), 1);
     std::vector<std::string> entries;
-    for (const auto& info : report.fileCoverageInfos()) {
-        entries.push_back(info.getFilePath() + "|" + info.getFullyCoveredLines().toString() + "|" +
+    for (const auto& entry : *report.fileCoverageInfos()) {
+        const auto& info = *entry;
+        entries.push_back(*info.getFilePath() + "|" + info.getFullyCoveredLines()->toString() + "|" +
                           linesOrAbsent(info.getPartiallyCoveredLines()) + "|" +
                           linesOrAbsent(info.getUncoveredLines()) + "|" +
                           (info.getCoverageProbes() ? std::to_string(info.getCoverageProbes()->size()) : "-"));
@@ -52,12 +53,12 @@ protected:
 };
 
 TEST_F(CompactCoverageConverterTest, WithoutUncoveredLinesKeepsOnlyPathsWithCoverage) {
-    EXPECT_EQ(describe(CompactCoverageConverter::convertToCompactReport(retriever_, false)),
+    EXPECT_EQ(describe(CompactCoverageConverter::convertToCompactReport(std::move(retriever_), false)),
               (std::vector<std::string>{"covered|8|-|-|1", "mixed|1|2|-|-", "partial||5|-|-", "probed||-|-|1"}));
 }
 
 TEST_F(CompactCoverageConverterTest, WithUncoveredLinesKeepsEveryPath) {
-    EXPECT_EQ(describe(CompactCoverageConverter::convertToCompactReport(retriever_, true)),
+    EXPECT_EQ(describe(CompactCoverageConverter::convertToCompactReport(std::move(retriever_), true)),
               (std::vector<std::string>{"covered|8|-|-|1", "empty probes||-|-|-", "known||-|-|-", "mixed|1|2|3|-",
                                         "partial||5|-|-", "probed||-|-|1", "uncovered||-|4|-"}));
 }
@@ -70,9 +71,9 @@ TEST(CompactCoverageConverterOrderTest, SortsPathsByUtf16CodeUnits) {
         retriever.getOrCreateLineCoverageInfo(path).addLineCoverage(1, ELineCoverage::FULLY_COVERED);
     }
     std::vector<std::string> paths;
-    auto report = CompactCoverageConverter::convertToCompactReport(retriever, false);
-    for (const auto& info : report.fileCoverageInfos()) {
-        paths.push_back(info.getFilePath());
+    auto report = CompactCoverageConverter::convertToCompactReport(std::move(retriever), false);
+    for (const auto& info : *report.fileCoverageInfos()) {
+        paths.push_back(*info->getFilePath());
     }
     EXPECT_EQ(paths, (std::vector<std::string>{"B", "a", "a-b", "a/b", "b", "\xF0\x9F\x98\x80", "\xEF\xBC\xA1"}));
 }

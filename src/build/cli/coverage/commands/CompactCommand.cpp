@@ -1,0 +1,118 @@
+#include "build/cli/coverage/commands/CompactCommand.hpp"
+
+#include <system_error>
+
+#include "build/cli/ExitHelper.hpp"
+#include "build/cli/commandline/CommandOptions.hpp"
+#include "build/cli/coverage/parser/CompactCoverageConverter.hpp"
+#include "build/cli/coverage/parser/CoverageReportFileWriter.hpp"
+#include "build/cli/logging/UserLogUtils.hpp"
+#include "lib/commons/assertion/BraskAssert.hpp"
+#include "lib/commons/filesystem/FileSystemUtils.hpp"
+#include "reportparser/parser/CoverageReportParserFactory.hpp"
+
+namespace quorvane::build::cli::coverage::commands {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using halvenot::engine::sourcecode::coverage::CoverageInfoRetriever;
+using halvenot::lib::commons::assertion::BraskAssert;
+using halvenot::lib::commons::filesystem::FileSystemUtils;
+using logging::UserLogUtils;
+
+bool existsWithoutFollowingLinks(const fs::path& path) {
+    std::error_code error;
+    return fs::symlink_status(path, error).type() != fs::file_type::not_found;
+}
+
+bool existsFollowingLinks(const fs::path& path) {
+    std::error_code error;
+    fs::file_status status = fs::status(path, error);
+    return fs::status_known(status) && status.type() != fs::file_type::not_found;
+}
+
+bool isRegularFile(const fs::path& path) {
+    std::error_code error;
+    return fs::is_regular_file(fs::status(path, error));
+}
+
+bool isDirectory(const fs::path& path) {
+    std::error_code error;
+    return fs::is_directory(fs::status(path, error));
+}
+
+bool isReportFile(const fs::path& path) {
+    return isRegularFile(path) && !FileSystemUtils::isSystemFileName(path.filename().string());
+}
+
+}  // namespace
+
+void CompactCommand::declareOptions(commandline::CommandOptions& options) {
+    options
+        .enumeration<reportparser::parser::ECoverageFormat>(
+            "-f,--format", format,
+            "Report format of input coverage reports. Supported formats are CLOVER, COBERTURA, "
+            "QUORVANE_COMPACT_COVERAGE, CTC, GCOV, DOT_COVER, GOLANG_COVERAGE, IEC_COVERAGE,JACOCO, JLINK_CSV, "
+            "LAUTERBACH_TRACE32, LCOV, LLVM, SIMPLE, VS_COVERAGE, XCODE.",
+            {.label = "<format>", .required = true})
+        .mixin(reportOptions)
+        .repeatable("-i,--input", inputPathNames,
+                    "Path of the report file/directories containing report files that should be parsed. Can be "
+                    "used multiple times within the same command.",
+                    {.label = "<inputPathName>", .required = true})
+        .flag("-u,--include-uncovered-lines", includeUncoveredLines,
+              "Optional flag if uncovered lines should be included in the output.\n"
+              " This is only relevant information for languages with a pre-processor like C/C++/C#. Default is "
+              "false.");
+}
+
+int CompactCommand::call() {
+    fs::path outputFile = reportOptions.outputFilePath;
+    if (existsWithoutFollowingLinks(outputFile)) {
+        UserLogUtils::notifyErrorWithoutStackTrace("File for output path already exists and will not be overridden.");
+        return 1;
+    }
+    std::vector<fs::path> files = retrieveFilesFromPathNames(inputPathNames);
+    if (files.empty()) {
+        UserLogUtils::notifyErrorWithoutStackTrace("The provided input paths do not contain any report file.");
+        return 1;
+    }
+    BraskAssert::isNotNull(format, "The report format is a required option");
+    auto retriever = parseCoverageReports(files, *format);
+    auto report = parser::CompactCoverageConverter::convertToCompactReport(std::move(*retriever), includeUncoveredLines);
+    retriever.reset();
+    parser::CoverageReportFileWriter::writeReportToFile(outputFile, report);
+    return 0;
+}
+
+std::vector<fs::path> CompactCommand::retrieveFilesFromPathNames(const std::vector<std::string>& pathNames) {
+    std::vector<fs::path> files;
+    for (const std::string& pathName : pathNames) {
+        fs::path path = pathName;
+        if (!existsFollowingLinks(path)) {
+            UserLogUtils::notifyErrorWithoutStackTrace("Input file/directory " + pathName + " does not exist.");
+            ExitHelper::exit(1);
+        }
+        if (isRegularFile(path)) {
+            files.push_back(path);
+        } else if (isDirectory(path)) {
+            auto found = FileSystemUtils::listFilesRecursively(path, isReportFile);
+            files.insert(files.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+        }
+    }
+    return files;
+}
+
+std::unique_ptr<CoverageInfoRetriever> CompactCommand::parseCoverageReports(
+    const std::vector<fs::path>& files, reportparser::parser::ECoverageFormat format) {
+    auto parser = reportparser::parser::CoverageReportParserFactory::createParser(format);
+    auto retriever = std::make_unique<CoverageInfoRetriever>(true);
+    for (const fs::path& file : files) {
+        parser->parseCoverageReportFile(file, *retriever);
+    }
+    return retriever;
+}
+
+}  // namespace quorvane::build::cli::coverage::commands

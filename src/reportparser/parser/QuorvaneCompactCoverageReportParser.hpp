@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "reportparser/CoverageReportParserBase.hpp"
+
+namespace quorvane::reportparser::parser {
+
+/**
+ * Reads the tool's own compact coverage documents back, so that reports of several runs
+ * merge again: line sets are merged, an entry's probes replace those known for its path.
+ * A document that is no readable compact report is a ReportParserException; a malformed
+ * line-range text is the range parser's AssertionError. Keeps no state between reports.
+ */
+class QuorvaneCompactCoverageReportParser : public CoverageReportParserBase {
+public:
+    void parseCoverageReport(std::string_view reportContent,
+                             halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& retriever) override;
+
+    /** A large file is decoded and read as the JSON reader pulls it. */
+    void parseCoverageReportFile(const std::filesystem::path& file,
+                                 halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& retriever) override;
+};
+
+}  // namespace quorvane::reportparser::parser
