@@ -5,13 +5,13 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "lib/commons/error/Exceptions.hpp"
+#include "lib/commons/filesystem/FileSystemUtils.hpp"
+#include "support/DirectoryListing.hpp"
 #include "support/TemporaryDirectory.hpp"
 
 namespace {
@@ -20,22 +20,11 @@ namespace fs = std::filesystem;
 using halvenot::lib::commons::error::IOException;
 using halvenot::lib::commons::filesystem::AtomicFileWriter;
 using ETemporaryFile = AtomicFileWriter::ETemporaryFile;
+using quorvane::tests::support::namesIn;
 using quorvane::tests::support::TemporaryDirectory;
 
 std::string contentOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> namesIn(const fs::path& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
+    return halvenot::lib::commons::filesystem::FileSystemUtils::readFileBinary(file);
 }
 
 class AtomicFileWriterTest : public ::testing::TestWithParam<ETemporaryFile> {

@@ -4,11 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "lib/commons/filesystem/FileSystemUtils.hpp"
 #include "support/ProcessRunner.hpp"
+#include "support/DirectoryListing.hpp"
 #include "support/TemporaryDirectory.hpp"
 
 namespace {
@@ -16,22 +17,11 @@ namespace {
 namespace fs = std::filesystem;
 using quorvane::tests::support::ProcessResult;
 using quorvane::tests::support::ProcessRunner;
+using quorvane::tests::support::namesIn;
 using quorvane::tests::support::TemporaryDirectory;
 
 std::string contentOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> namesIn(const fs::path& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
+    return halvenot::lib::commons::filesystem::FileSystemUtils::readFileBinary(file);
 }
 
 class CompactCommandTest : public ::testing::Test {
