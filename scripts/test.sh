@@ -11,7 +11,8 @@ jobs=$(nproc)
 run_suite() {
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja -DQUORVANE_WERROR=ON "$@"
-  cmake --build "$dir" -j "$jobs"
+  # -l keeps a busy machine from being overcommitted; on an idle one it changes nothing
+  cmake --build "$dir" -j "$jobs" -- -l "$jobs"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
 
