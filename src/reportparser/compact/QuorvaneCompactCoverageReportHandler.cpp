@@ -37,30 +37,39 @@ void checkEntry(const std::optional<CompactCoverageFileInfo>& entry, std::size_t
 
 }  // namespace
 
-void QuorvaneCompactCoverageReportHandler::handleReport(
-    const std::optional<model::QuorvaneCompactCoverageReport>& report) {
-    if (!report || !report->fileCoverageInfos()) {
+void QuorvaneCompactCoverageReportHandler::handleReport(std::optional<model::QuorvaneCompactCoverageReport>&& report) {
+    std::optional<model::QuorvaneCompactCoverageReport::Entries> entries;
+    if (report) {
+        entries = std::move(*report).fileCoverageInfos();
+    }
+    if (!entries) {
         throw ReportParserException("The compact coverage report has no \"coverage\" list.");
     }
     std::size_t index = 0;
-    for (const auto& entry : *report->fileCoverageInfos()) {
+    for (auto& entry : *entries) {
         checkEntry(entry, index++);
-        handleEntry(*entry);
+        handleEntry(std::move(*entry));
     }
 }
 
-void QuorvaneCompactCoverageReportHandler::handleEntry(const CompactCoverageFileInfo& entry) {
-    const std::string& path = *entry.getFilePath();
-    addLineCoverage(entry, path);
+void QuorvaneCompactCoverageReportHandler::handleEntry(CompactCoverageFileInfo&& entry) {
+    const std::string path = *entry.getFilePath();
     if (entry.getCoverageProbes()) {
         coverageInfoRetriever_.getOrCreateProbeCoverageInfo(path).setProbes(*entry.getCoverageProbes());
     }
+    addLineCoverage(std::move(entry), path);
 }
 
-void QuorvaneCompactCoverageReportHandler::addLineCoverage(const CompactCoverageFileInfo& entry,
-                                                           const std::string& path) {
+void QuorvaneCompactCoverageReportHandler::addLineCoverage(CompactCoverageFileInfo&& entry, const std::string& path) {
     auto& info = coverageInfoRetriever_.getOrCreateLineCoverageInfo(path);
-    info.addLineCoverage(*entry.getFullyCoveredLines(), ELineCoverage::FULLY_COVERED);
+    bool withoutLines = info.getFullyCoveredLines().isEmpty() && info.getPartiallyCoveredLines().isEmpty() &&
+                        info.getUncoveredLines().isEmpty();
+    if (withoutLines) {
+        // Merged into no lines at all, the fully covered set stays as it is: it is taken over.
+        info.getFullyCoveredLines() = *std::move(entry).getFullyCoveredLines();
+    } else {
+        info.addLineCoverage(*entry.getFullyCoveredLines(), ELineCoverage::FULLY_COVERED);
+    }
     if (entry.getPartiallyCoveredLines()) {
         info.addLineCoverage(*entry.getPartiallyCoveredLines(), ELineCoverage::PARTIALLY_COVERED);
     }

@@ -23,13 +23,16 @@ public:
         halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& coverageInfoRetriever)
         : coverageInfoRetriever_(coverageInfoRetriever) {}
 
-    /** The whole document; none (the JSON literal null) counts as a document without "coverage". */
-    void handleReport(const std::optional<model::QuorvaneCompactCoverageReport>& report);
+    /**
+     * The whole document, which is used up: line sets move into the registry where they
+     * need no merge. None (the JSON literal null) counts as a document without "coverage".
+     */
+    void handleReport(std::optional<model::QuorvaneCompactCoverageReport>&& report);
     /** Makes the path known and merges the entry's three line sets. */
-    void addLineCoverage(const CompactCoverageFileInfo& entry, const std::string& path);
+    void addLineCoverage(CompactCoverageFileInfo&& entry, const std::string& path);
 
 private:
-    void handleEntry(const CompactCoverageFileInfo& entry);
+    void handleEntry(CompactCoverageFileInfo&& entry);
 
     halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& coverageInfoRetriever_;
 };

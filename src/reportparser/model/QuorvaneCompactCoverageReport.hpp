@@ -43,7 +43,9 @@ public:
         /** Absent only in a read document that lacks it. */
         const std::optional<std::string>& getFilePath() const { return filePath_; }
         /** Absent only in a read document that lacks it; an empty set is kept as it is. */
-        const std::optional<CompactLines>& getFullyCoveredLines() const { return fullyCoveredLines_; }
+        const std::optional<CompactLines>& getFullyCoveredLines() const& { return fullyCoveredLines_; }
+        /** Takes the set out of an entry that is being used up, so that a large set is never held twice. */
+        std::optional<CompactLines> getFullyCoveredLines() && { return std::move(fullyCoveredLines_); }
         const std::optional<CompactLines>& getPartiallyCoveredLines() const { return partiallyCoveredLines_; }
         const std::optional<CompactLines>& getUncoveredLines() const { return uncoveredLines_; }
         /** A read document may hold a null probe, which stays a null pointer here. */
@@ -91,7 +93,9 @@ public:
 
     const std::optional<int>& version() const { return version_; }
     /** Absent, or with absent entries, only in a read document that lacks them. */
-    const std::optional<Entries>& fileCoverageInfos() const { return fileCoverageInfos_; }
+    const std::optional<Entries>& fileCoverageInfos() const& { return fileCoverageInfos_; }
+    /** Takes the entries out of a report that is being used up. */
+    std::optional<Entries> fileCoverageInfos() && { return std::move(fileCoverageInfos_); }
 
     static constexpr auto describeRecord() {
         using namespace halvenot::lib::commons::reflect;

@@ -29,7 +29,7 @@ void readAndApply(Input& input, CoverageInfoRetriever& retriever) {
         throw ReportParserException::fromCause(failure);
     }
     compact::QuorvaneCompactCoverageReportHandler handler(retriever);
-    handler.handleReport(report);
+    handler.handleReport(std::move(report));
 }
 
 }  // namespace
