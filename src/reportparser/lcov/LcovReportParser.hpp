@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string_view>
 
 #include "reportparser/CoverageReportParserBase.hpp"
@@ -15,6 +16,10 @@ class LcovReportParser : public CoverageReportParserBase {
 public:
     void parseCoverageReport(std::string_view reportContent,
                              halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& retriever) override;
+
+    /** A large tracefile is read in pieces that end at line feeds, so it is never held whole. */
+    void parseCoverageReportFile(const std::filesystem::path& file,
+                                 halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& retriever) override;
 };
 
 }  // namespace quorvane::reportparser::lcov

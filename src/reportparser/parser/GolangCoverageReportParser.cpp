@@ -7,6 +7,7 @@
 
 #include "reportparser/utils/LineCoverageUtils.hpp"
 #include "reportparser/utils/LinePattern.hpp"
+#include "reportparser/utils/ReportFilePieces.hpp"
 #include "reportparser/utils/ReportLines.hpp"
 
 namespace quorvane::reportparser::parser {
@@ -28,6 +29,18 @@ const LinePattern& blockPattern() {
 void GolangCoverageReportParser::parseCoverageReport(std::string_view reportContent,
                                                      CoverageInfoRetriever& retriever) {
     parseLines(reportContent, 0, retriever);
+}
+
+void GolangCoverageReportParser::parseCoverageReportFile(const std::filesystem::path& file,
+                                                         CoverageInfoRetriever& retriever) {
+    if (!utils::ReportFilePieces::isWorthReadingInPieces(file)) {
+        CoverageReportParserBase::parseCoverageReportFile(file, retriever);
+        return;
+    }
+    // A piece ends right after a line feed, so no CR LF is split between two pieces.
+    std::size_t nextIndex = 0;
+    utils::ReportFilePieces::forEachPiece(
+        file, [&](std::string_view piece) { nextIndex = parseLines(piece, nextIndex, retriever); });
 }
 
 std::size_t GolangCoverageReportParser::parseLines(std::string_view text, std::size_t firstIndex,

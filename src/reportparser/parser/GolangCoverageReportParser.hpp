@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <string_view>
 
 #include "reportparser/CoverageReportParserBase.hpp"
@@ -17,6 +18,10 @@ class GolangCoverageReportParser : public CoverageReportParserBase {
 public:
     void parseCoverageReport(std::string_view reportContent,
                              halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& retriever) override;
+
+    /** A large profile is read in pieces that end at line feeds, so it is never held whole. */
+    void parseCoverageReportFile(const std::filesystem::path& file,
+                                 halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& retriever) override;
 
 private:
     /** The lines of the text, numbered on from firstIndex; answers the number after the last. */
