@@ -90,6 +90,25 @@ void BM_WriteLineRangeRecords(benchmark::State& state) {
     state.counters["MB"] = static_cast<double>(size) / 1e6;
 }
 
+/** Counts what it is given and keeps nothing, like a file sink without the disk. */
+class CountingSink : public halvenot::engine::commons::util::OutputSink {
+public:
+    void write(std::string_view bytes) override { size += bytes.size(); }
+    std::size_t size = 0;
+};
+
+void BM_WriteLineRangeRecordsToSink(benchmark::State& state) {
+    const Report& r = report();
+    std::size_t size = 0;
+    for (auto _ : state) {
+        CountingSink sink;
+        JsonUtils::getObjectMapper().writeValue(sink, r);
+        size = sink.size;
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+    state.counters["MB"] = static_cast<double>(size) / 1e6;
+}
+
 void BM_ReadLineRangeRecords(benchmark::State& state) {
     const std::string& json = text();
     for (auto _ : state) {
@@ -101,6 +120,7 @@ void BM_ReadLineRangeRecords(benchmark::State& state) {
 }
 
 BENCHMARK(BM_WriteLineRangeRecords)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WriteLineRangeRecordsToSink)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ReadLineRangeRecords)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

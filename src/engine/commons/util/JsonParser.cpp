@@ -1,7 +1,13 @@
 #include "engine/commons/util/JsonParser.hpp"
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "engine/commons/util/JsonProcessingException.hpp"
 #include "engine/commons/util/RapidJson.hpp"
@@ -21,6 +27,7 @@ constexpr unsigned RELAXED_FLAGS = STRICT_FLAGS | rapidjson::kParseCommentsFlag 
 /** The library's input stream over text that need not end with a NUL character. */
 class TextStream {
 public:
+    friend struct TextStreamScan;
     using Ch = char;
 
     explicit TextStream(std::string_view text) : begin_(text.data()), current_(text.data()), end_(text.data() + text.size()) {}
@@ -38,6 +45,39 @@ private:
     const char* begin_;
     const char* current_;
     const char* end_;
+};
+
+/** Finds how much of a string's content, from the stream's position, needs no unescaping. */
+struct TextStreamScan {
+    /** The length of the run from the current position up to the first quote, backslash or control character. */
+    static std::size_t plainRun(const TextStream& stream) {
+        const char* start = stream.current_;
+        const char* p = start;
+        const char* end = stream.end_;
+#ifdef __SSE2__
+        const __m128i quote = _mm_set1_epi8('"');
+        const __m128i backslash = _mm_set1_epi8('\\');
+        const __m128i control = _mm_set1_epi8(0x1F);
+        for (; end - p >= 16; p += 16) {
+            __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, backslash)),
+                                           _mm_cmpeq_epi8(_mm_max_epu8(block, control), control));
+            int mask = _mm_movemask_epi8(special);
+            if (mask != 0) {
+                return static_cast<std::size_t>(p - start) + static_cast<std::size_t>(__builtin_ctz(mask));
+            }
+        }
+#endif
+        for (; p != end; ++p) {
+            auto c = static_cast<unsigned char>(*p);
+            if (c == '"' || c == '\\' || c < 0x20) {
+                break;
+            }
+        }
+        return static_cast<std::size_t>(p - start);
+    }
+    static const char* position(const TextStream& stream) { return stream.current_; }
+    static void advance(TextStream& stream, std::size_t count) { stream.current_ += count; }
 };
 
 /** The library's input stream over a source, pulled in blocks. */
@@ -131,6 +171,24 @@ private:
     const Stream& stream_;
 };
 
+bool isAscii(std::string_view text) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof(word));
+        if ((word & 0x8080808080808080ULL) != 0) {
+            return false;
+        }
+    }
+    for (; p != end; ++p) {
+        if (static_cast<unsigned char>(*p) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
 /** Encoded surrogates (bytes ED A0..BF xx, what an unpaired low surrogate escape decodes to). */
 bool hasEncodedSurrogate(std::string_view text) {
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
@@ -144,11 +202,7 @@ bool hasEncodedSurrogate(std::string_view text) {
 /** The text, or a repaired copy: each encoded surrogate and each malformed sequence becomes U+FFFD. */
 std::string_view validText(const char* data, std::size_t length, std::string& scratch) {
     std::string_view text(data, length);
-    std::size_t i = 0;
-    while (i < length && static_cast<unsigned char>(data[i]) < 0x80) {
-        ++i;
-    }
-    if (i == length || (!hasEncodedSurrogate(text) && UnicodeUtils::isValidUtf8(text))) {
+    if (isAscii(text) || (!hasEncodedSurrogate(text) && UnicodeUtils::isValidUtf8(text))) {
         return text;
     }
     std::string repaired;
@@ -289,6 +343,31 @@ bool isBridgeable(rapidjson::ParseErrorCode code) {
 }
 
 }  // namespace
+
+}  // namespace halvenot::engine::commons::util
+
+/*
+ * The library copies string content byte by byte unless its stream type has a scan step
+ * of its own (it has one only for NUL-terminated buffers, which may read past their
+ * end). This gives text streams one: runs without quote, backslash or control character
+ * are found 16 bytes at a time and copied whole, never reading past the text's end.
+ */
+template <>
+template <>
+inline void rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator>::
+    ScanCopyUnescapedString<halvenot::engine::commons::util::TextStream,
+                            rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>,
+                                                     rapidjson::CrtAllocator>::StackStream<char>>(
+        halvenot::engine::commons::util::TextStream& is, StackStream<char>& os) {
+    using Scan = halvenot::engine::commons::util::TextStreamScan;
+    std::size_t length = Scan::plainRun(is);
+    if (length > 0) {
+        std::memcpy(os.Push(static_cast<rapidjson::SizeType>(length)), Scan::position(is), length);
+        Scan::advance(is, length);
+    }
+}
+
+namespace halvenot::engine::commons::util {
 
 void JsonParser::parse(std::string_view text, JsonReadContext& context) {
     auto inputLeftAt = [&](std::size_t offset) {

@@ -1,25 +1,44 @@
 #include "engine/commons/util/LineRangeSerializer.hpp"
 
-#include "lib/commons/string/LineRangeStringParser.hpp"
+#include "lib/commons/string/LineRange.hpp"
 
 namespace halvenot::engine::commons::util {
 
 using lib::commons::collections::CompactLines;
-using lib::commons::string::LineRangeStringParser;
+using lib::commons::string::LineRange;
+
+namespace {
+
+/** The runs of the set, each in its report form, joined by ","; written straight into the text's buffer. */
+void appendRangeText(const CompactLines& lines, std::string& text) {
+    std::size_t start = text.size();
+    std::size_t used = start;
+    lines.forEachRun([&](int first, int last) {
+        if (text.size() - used < LineRange::MAX_REPORT_STRING_LENGTH + 1) {
+            text.resize(2 * text.size() + 64);
+        }
+        char* out = text.data() + used;
+        if (used > start) {
+            *out++ = ',';
+        }
+        used = static_cast<std::size_t>(LineRange::writeReportString(out, first, last) - text.data());
+    });
+    text.resize(used);
+}
+
+}  // namespace
 
 std::string LineRangeSerializer::toRangeText(const CompactLines& lines) {
     std::string text;
-    for (const auto& range : LineRangeStringParser::compactifyToRanges(lines)) {
-        if (!text.empty()) {
-            text.push_back(',');
-        }
-        text += range.toReportString();
-    }
+    appendRangeText(lines, text);
     return text;
 }
 
 void LineRangeSerializer::serialize(const CompactLines& lines, JsonWriter& writer) {
-    writer.unescapedString(toRangeText(lines));
+    thread_local std::string text;
+    text.clear();
+    appendRangeText(lines, text);
+    writer.unescapedString(text);
 }
 
 }  // namespace halvenot::engine::commons::util

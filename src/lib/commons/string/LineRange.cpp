@@ -3,10 +3,14 @@
 namespace halvenot::lib::commons::string {
 
 std::string LineRange::toReportString() const {
-    if (start_ == end_) {
-        return std::to_string(start_);
-    }
-    return std::to_string(start_) + "-" + std::to_string(end_);
+    std::string text;
+    appendReportString(text);
+    return text;
+}
+
+void LineRange::appendReportString(std::string& text) const {
+    char buffer[MAX_REPORT_STRING_LENGTH];
+    text.append(buffer, writeReportString(buffer, start_, end_));
 }
 
 }  // namespace halvenot::lib::commons::string

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <charconv>
 #include <string>
 
 namespace halvenot::lib::commons::string {
@@ -15,6 +16,21 @@ public:
 
     /** "7" for a one-line range, "1-3" otherwise. */
     std::string toReportString() const;
+    /** Appends the report string to the text. */
+    void appendReportString(std::string& text) const;
+
+    /** Room for the longest report string: two numbers of up to eleven characters and "-". */
+    static constexpr int MAX_REPORT_STRING_LENGTH = 23;
+    /** Writes the report string of start..end at `out`, which has that much room; answers its end. */
+    static char* writeReportString(char* out, int start, int end) {
+        constexpr int NUMBER_ROOM = 11;
+        out = std::to_chars(out, out + NUMBER_ROOM, start).ptr;
+        if (start != end) {
+            *out++ = '-';
+            out = std::to_chars(out, out + NUMBER_ROOM, end).ptr;
+        }
+        return out;
+    }
     std::string toString() const { return toReportString(); }
 
 private:

@@ -1,5 +1,6 @@
 #include "lib/commons/string/LineRangeStringParser.hpp"
 
+#include <cstdint>
 #include <string>
 
 #include "lib/commons/assertion/BraskAssert.hpp"
@@ -10,6 +11,62 @@ namespace halvenot::lib::commons::string {
 using assertion::BraskAssert;
 using collections::CompactLines;
 
+namespace {
+
+/**
+ * Reads the plain form the tool itself writes (only digits, "-" and ","), with the same
+ * outcome as the general loop below, in one tight pass. Answers false for any other
+ * text or any anomaly (a second "-", a line past the largest, a descending range); the
+ * caller then drops the set and lets the general loop read the text or report it.
+ */
+bool parsePlainRangeText(std::string_view text, CompactLines& lines) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    auto number = [&](std::int64_t& value) {
+        for (; p != end && static_cast<unsigned>(*p - '0') < 10; ++p) {
+            value = value * 10 + (*p - '0');
+            if (value > CompactLines::MAX_LINE) {
+                return false;
+            }
+        }
+        return true;
+    };
+    while (true) {
+        std::int64_t first = 0;
+        std::int64_t last = 0;
+        bool isRange = false;
+        if (!number(first)) {
+            return false;
+        }
+        if (p != end && *p == '-') {
+            ++p;
+            isRange = true;
+            if (!number(last)) {
+                return false;
+            }
+        }
+        if (p != end && *p != ',') {
+            return false;
+        }
+        if (!isRange) {
+            if (first != 0) {
+                lines.add(static_cast<int>(first));
+            }
+        } else if (last != 0) {
+            if (first > last) {
+                return false;
+            }
+            lines.addRange(static_cast<int>(first), static_cast<int>(last));
+        }
+        if (p == end) {
+            return true;
+        }
+        ++p;
+    }
+}
+
+}  // namespace
+
 void LineRangeStringParser::reset() {
     currentLine_ = 0;
     startLine_ = 0;
@@ -18,6 +75,12 @@ void LineRangeStringParser::reset() {
 
 CompactLines LineRangeStringParser::parse(std::string_view text) {
     reset();
+    {
+        CompactLines plain;
+        if (parsePlainRangeText(text, plain)) {
+            return plain;
+        }
+    }
     CompactLines lines;
     std::size_t utf16Index = 0;
     std::size_t byte = 0;
