@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/commons/util/JsonUtils.hpp"
+#include "lib/commons/io/OutputStream.hpp"
 
 namespace {
 
@@ -91,7 +92,7 @@ void BM_WriteLineRangeRecords(benchmark::State& state) {
 }
 
 /** Counts what it is given and keeps nothing, like a file sink without the disk. */
-class CountingSink : public halvenot::engine::commons::util::OutputSink {
+class CountingSink : public halvenot::lib::commons::io::OutputStream {
 public:
     void write(std::string_view bytes) override { size += bytes.size(); }
     std::size_t size = 0;

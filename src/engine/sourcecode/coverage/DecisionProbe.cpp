@@ -1,29 +1,13 @@
 #include "engine/sourcecode/coverage/DecisionProbe.hpp"
 
 #include "lib/commons/collections/CollectionUtils.hpp"
+#include "lib/commons/string/StringUtils.hpp"
 
 namespace halvenot::engine::sourcecode::coverage {
 
 using lib::commons::collections::CollectionUtils;
 using lib::commons::collections::UnmodifiableList;
-
-namespace {
-
-template <class Items>
-std::string joinByLineFeed(const Items& items) {
-    std::string text;
-    bool first = true;
-    for (const auto& item : items) {
-        if (!first) {
-            text += '\n';
-        }
-        first = false;
-        text += item.toString();
-    }
-    return text;
-}
-
-}  // namespace
+using lib::commons::string::StringUtils;
 
 UnmodifiableList<DecisionProbe::Configurations> DecisionProbe::getConfigurations() const {
     return CollectionUtils::asUnmodifiable(configurations_);
@@ -34,8 +18,8 @@ UnmodifiableList<DecisionProbe::Conditions> DecisionProbe::getConditions() const
 }
 
 std::string DecisionProbe::toString() const {
-    return "Decision in line " + std::to_string(line_) + "\n" + joinByLineFeed(configurations_) +
-           joinByLineFeed(conditions_);
+    return "Decision in line " + std::to_string(line_) + "\n" + StringUtils::concat(configurations_, "\n") +
+           StringUtils::concat(conditions_, "\n");
 }
 
 }  // namespace halvenot::engine::sourcecode::coverage

@@ -60,6 +60,24 @@ public:
         return out;
     }
 
+    /** The text form of map entries (pairs): "{" key "=" value joined by ", " "}". */
+    template <class Entries>
+    static std::string entriesText(const Entries& entries) {
+        std::string out = "{";
+        bool first = true;
+        for (const auto& entry : entries) {
+            if (!first) {
+                out += ", ";
+            }
+            first = false;
+            appendText(out, entry.first);
+            out.push_back('=');
+            appendText(out, entry.second);
+        }
+        out.push_back('}');
+        return out;
+    }
+
     /** The hash of a list: start with 1, then h = 31 * h + hash(element) for each element. */
     template <class Range>
     static std::int32_t listHashCode(const Range& elements) {
@@ -156,18 +174,7 @@ void ElementTraits::appendText(std::string& out, const T& value) {
         out.push_back('=');
         appendText(out, value.second);
     } else if constexpr (IS_MAP<T>) {
-        out.push_back('{');
-        bool first = true;
-        for (const auto& entry : value) {
-            if (!first) {
-                out.append(", ");
-            }
-            first = false;
-            appendText(out, entry.first);
-            out.push_back('=');
-            appendText(out, entry.second);
-        }
-        out.push_back('}');
+        out.append(entriesText(value));
     } else if constexpr (IS_SEQUENCE<T>) {
         out.append(sequenceText(value));
     } else {

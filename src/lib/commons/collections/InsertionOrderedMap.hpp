@@ -65,6 +65,11 @@ public:
     }
 
     std::size_t size() const { return entries_.size(); }
+    /** Removes every entry (the one removal there is; references to entries become invalid). */
+    void clear() {
+        index_.clear();
+        entries_.clear();
+    }
     bool empty() const { return entries_.empty(); }
 
     iterator begin() { return entries_.begin(); }

@@ -266,7 +266,9 @@ const TypeDescriptor& makeDescriptor() {
             } else if constexpr (MapLike<T>) {
                 d.simpleName = StdContainerName<T>::value;
                 d.namespaceName = containerNamespace<T>();
-                d.kind = ETypeKind::MAP;
+                d.kind = requires(T& multiMap) { multiMap.getOrCreateCollection(std::declval<typename T::key_type>()); }
+                             ? ETypeKind::MULTI_MAP
+                             : ETypeKind::MAP;
                 d.firstTypeArgument = declaredDescriptorOf<typename T::key_type>();
                 d.secondTypeArgument = declaredDescriptorOf<typename T::mapped_type>();
                 d.forEachEntry = [](const void* value, function::FunctionRef<void(ValueRef, ValueRef)> visit) {

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lib/commons/reflect/TypeDescriptor.hpp"
+#include "lib/commons/reflect/TypeDescriptors.hpp"
+
+namespace quorvane::commons::lang {
+
+/**
+ * The text-form builder: a class name and entries (an optional name and a value). It
+ * refers to the values; render it while they live. Renders as the class name, "{", the
+ * entries separated by ", " (a named one as name "=" value), "}". A value renders as null
+ * when absent, an array as "[" its elements "]", a collection as "[" "]" and a map as
+ * "{" "}" of their elements, anything else by its own text form; a record without one by
+ * its reflective text form.
+ */
+class ToStringHelper {
+public:
+    explicit ToStringHelper(std::string className) : className_(std::move(className)) {}
+
+    ToStringHelper& add(std::string_view name, halvenot::lib::commons::reflect::ValueRef value);
+    ToStringHelper& addValue(halvenot::lib::commons::reflect::ValueRef value);
+
+    std::string toString() const;
+
+    /** A value as the builder renders it. */
+    static std::string renderValue(const halvenot::lib::commons::reflect::ValueRef& value);
+
+private:
+    struct Entry {
+        std::optional<std::string> name;
+        halvenot::lib::commons::reflect::ValueRef value;
+    };
+
+    std::string className_;
+    std::vector<Entry> entries_;
+};
+
+/**
+ * The reflective text form: the type's simple name, then the instance fields sorted by
+ * name (UTF-16 code unit order, stable) as name=value, or the elements of an array or
+ * collection; an absent object gives null{}. Example: Sample{count=3, name=a}.
+ */
+class ToStringHelpers {
+public:
+    ToStringHelpers() = delete;
+
+    static ToStringHelper toReflectiveStringHelper(const halvenot::lib::commons::reflect::ValueRef& object);
+
+    template <class T>
+    static ToStringHelper toReflectiveStringHelper(const T& object) {
+        return toReflectiveStringHelper(halvenot::lib::commons::reflect::valueRefOf(object));
+    }
+
+    /** The reflective text form itself. */
+    template <class T>
+    static std::string toReflectiveString(const T& object) {
+        return toReflectiveStringHelper(object).toString();
+    }
+
+    /** Appends one named entry per instance field (own type's first, then bases'), sorted by name. */
+    static ToStringHelper& addInstanceFields(ToStringHelper& builder, const halvenot::lib::commons::reflect::ValueRef& object);
+
+    /** Appends one unnamed entry per element; a non-array is an IllegalArgumentException "Argument is not an array". */
+    static ToStringHelper& addArrayElements(ToStringHelper& builder, const halvenot::lib::commons::reflect::ValueRef& array);
+
+    /** The fields of the type and its bases, own first, without static and generated ones (transient ones kept). */
+    static std::vector<const halvenot::lib::commons::reflect::FieldDescriptor*> getAllProperInstanceFields(
+        const halvenot::lib::commons::reflect::ValueRef& object);
+};
+
+}  // namespace quorvane::commons::lang
