@@ -120,8 +120,21 @@ void BM_ReadLineRangeRecords(benchmark::State& state) {
     state.counters["MB"] = static_cast<double>(json.size()) / 1e6;
 }
 
+/** The same document pulled through a character stream, as large report files are read. */
+void BM_ReadLineRangeRecordsFromStream(benchmark::State& state) {
+    const std::string& json = text();
+    for (auto _ : state) {
+        halvenot::engine::commons::util::StringInputSource source(json);
+        auto read = JsonUtils::deserializeFromJson<Report>(source);
+        benchmark::DoNotOptimize(read->coverage.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * json.size()));
+    state.counters["MB"] = static_cast<double>(json.size()) / 1e6;
+}
+
 BENCHMARK(BM_WriteLineRangeRecords)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_WriteLineRangeRecordsToSink)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ReadLineRangeRecords)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReadLineRangeRecordsFromStream)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

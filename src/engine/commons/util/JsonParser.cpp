@@ -1,5 +1,6 @@
 #include "engine/commons/util/JsonParser.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -11,7 +12,7 @@
 
 #include "engine/commons/util/JsonProcessingException.hpp"
 #include "engine/commons/util/RapidJson.hpp"
-#include "engine/commons/util/RelaxedJsonStream.hpp"
+#include "engine/commons/util/RelaxedJsonTranslator.hpp"
 #include "lib/commons/string/UnicodeUtils.hpp"
 
 namespace halvenot::engine::commons::util {
@@ -24,33 +25,154 @@ constexpr unsigned STRICT_FLAGS =
     rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseNumbersAsStringsFlag;
 constexpr unsigned RELAXED_FLAGS = STRICT_FLAGS | rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag;
 
-/** The library's input stream over text that need not end with a NUL character. */
-class TextStream {
+/**
+ * The library's input stream over buffers handed in one after another (the whole text,
+ * blocks of a source, or translated pieces of relaxed input); text need not end with a
+ * NUL character. Tell() answers offsets in the original input.
+ */
+class ChunkedStream {
 public:
-    friend struct TextStreamScan;
     using Ch = char;
+    using Anchor = RelaxedJsonTranslator::Anchor;
 
-    explicit TextStream(std::string_view text) : begin_(text.data()), current_(text.data()), end_(text.data() + text.size()) {}
+    virtual ~ChunkedStream() = default;
 
-    Ch Peek() const { return current_ == end_ ? '\0' : *current_; }
-    Ch Take() { return current_ == end_ ? '\0' : *current_++; }
-    std::size_t Tell() const { return static_cast<std::size_t>(current_ - begin_); }
+    Ch Peek() { return current_ != end_ || refill() ? *current_ : '\0'; }
+    Ch Take() { return current_ != end_ || refill() ? *current_++ : '\0'; }
+    std::size_t Tell() const {
+        auto position = static_cast<std::size_t>(current_ - begin_);
+        if (anchors_ == nullptr || anchors_->empty()) {
+            return offset_ + position;
+        }
+        auto after = std::upper_bound(anchors_->begin(), anchors_->end(), position,
+                                      [](std::size_t at, const Anchor& anchor) { return at < anchor.first; });
+        if (after == anchors_->begin()) {
+            return offset_ + position;
+        }
+        --after;
+        return after->second + (position - after->first);
+    }
 
     Ch* PutBegin() { return nullptr; }
     void Put(Ch) {}
     void Flush() {}
     std::size_t PutEnd(Ch*) { return 0; }
 
+protected:
+    friend struct ChunkedStreamScan;
+
+    /** Makes the next buffer current; false at the end of the input. */
+    virtual bool refill() { return false; }
+
+    /** The buffer [begin, end), which starts at input offset `offset` (or is mapped by anchors). */
+    void setBuffer(const char* begin, const char* end, std::size_t offset, const std::vector<Anchor>* anchors) {
+        begin_ = begin;
+        current_ = begin;
+        end_ = end;
+        offset_ = offset;
+        anchors_ = anchors;
+    }
+
 private:
-    const char* begin_;
-    const char* current_;
-    const char* end_;
+    const char* begin_ = nullptr;
+    const char* current_ = nullptr;
+    const char* end_ = nullptr;
+    std::size_t offset_ = 0;
+    const std::vector<Anchor>* anchors_ = nullptr;
 };
 
-/** Finds how much of a string's content, from the stream's position, needs no unescaping. */
-struct TextStreamScan {
-    /** The length of the run from the current position up to the first quote, backslash or control character. */
-    static std::size_t plainRun(const TextStream& stream) {
+/** Text held whole. */
+class TextChunks : public ChunkedStream {
+public:
+    explicit TextChunks(std::string_view text) { setBuffer(text.data(), text.data() + text.size(), 0, nullptr); }
+};
+
+/** A source, pulled in blocks. */
+class SourceChunks : public ChunkedStream {
+public:
+    static constexpr std::size_t CAPACITY = 1 << 16;
+
+    explicit SourceChunks(JsonInputSource& source) : source_(source), buffer_(new char[CAPACITY]) {}
+
+protected:
+    bool refill() override {
+        if (exhausted_) {
+            return false;
+        }
+        consumed_ += length_;
+        length_ = source_.read(buffer_.get(), CAPACITY);
+        exhausted_ = length_ == 0;
+        setBuffer(buffer_.get(), buffer_.get() + length_, consumed_, nullptr);
+        return !exhausted_;
+    }
+
+private:
+    JsonInputSource& source_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t length_ = 0;
+    std::size_t consumed_ = 0;
+    bool exhausted_ = false;
+};
+
+/** Relaxed input (text or a source) translated into strict JSON piece by piece. */
+class RelaxedChunks : public ChunkedStream {
+public:
+    static constexpr std::size_t PIECE = 1 << 16;
+
+    explicit RelaxedChunks(std::string_view text) : text_(text), source_(nullptr) {}
+    explicit RelaxedChunks(JsonInputSource& source) : source_(&source) {}
+
+protected:
+    bool refill() override {
+        while (true) {
+            translated_.clear();
+            anchors_.clear();
+            if (source_ == nullptr) {
+                if (text_.empty()) {
+                    return false;
+                }
+                bool isLast = text_.size() <= PIECE + RelaxedJsonTranslator::LOOKAHEAD;
+                std::size_t size = isLast ? text_.size() : PIECE + RelaxedJsonTranslator::LOOKAHEAD;
+                std::size_t used = translator_.translate(text_.data(), size, offset_, isLast, translated_, anchors_);
+                text_.remove_prefix(used);
+                offset_ += used;
+            } else {
+                if (sourceEnded_ && raw_.empty()) {
+                    return false;
+                }
+                if (!sourceEnded_) {
+                    std::size_t kept = raw_.size();
+                    raw_.resize(kept + PIECE);
+                    std::size_t read = source_->read(raw_.data() + kept, PIECE);
+                    raw_.resize(kept + read);
+                    sourceEnded_ = read == 0;
+                }
+                std::size_t used = translator_.translate(raw_.data(), raw_.size(), offset_, sourceEnded_, translated_, anchors_);
+                raw_.erase(0, used);
+                offset_ += used;
+            }
+            if (!translated_.empty()) {
+                setBuffer(translated_.data(), translated_.data() + translated_.size(), 0, &anchors_);
+                return true;
+            }
+        }
+    }
+
+private:
+    std::string_view text_;
+    JsonInputSource* source_;
+    std::string raw_;
+    bool sourceEnded_ = false;
+    std::size_t offset_ = 0;
+    RelaxedJsonTranslator translator_;
+    std::string translated_;
+    std::vector<Anchor> anchors_;
+};
+
+/** How much of a string's content, from the stream's position, needs no unescaping. */
+struct ChunkedStreamScan {
+    /** The length of the run up to the first quote, backslash or control character in the current buffer. */
+    static std::size_t plainRun(const ChunkedStream& stream) {
         const char* start = stream.current_;
         const char* p = start;
         const char* end = stream.end_;
@@ -76,56 +198,8 @@ struct TextStreamScan {
         }
         return static_cast<std::size_t>(p - start);
     }
-    static const char* position(const TextStream& stream) { return stream.current_; }
-    static void advance(TextStream& stream, std::size_t count) { stream.current_ += count; }
-};
-
-/** The library's input stream over a source, pulled in blocks. */
-class SourceStream {
-public:
-    using Ch = char;
-    static constexpr std::size_t CAPACITY = 1 << 16;
-
-    explicit SourceStream(JsonInputSource& source) : source_(source), buffer_(new char[CAPACITY]) {}
-
-    Ch Peek() {
-        if (position_ == length_ && !fill()) {
-            return '\0';
-        }
-        return buffer_[position_];
-    }
-    Ch Take() {
-        Ch c = Peek();
-        if (position_ < length_) {
-            ++position_;
-        }
-        return c;
-    }
-    std::size_t Tell() const { return consumed_ + position_; }
-
-    Ch* PutBegin() { return nullptr; }
-    void Put(Ch) {}
-    void Flush() {}
-    std::size_t PutEnd(Ch*) { return 0; }
-
-private:
-    bool fill() {
-        if (exhausted_) {
-            return false;
-        }
-        consumed_ += length_;
-        position_ = 0;
-        length_ = source_.read(buffer_.get(), CAPACITY);
-        exhausted_ = length_ == 0;
-        return !exhausted_;
-    }
-
-    JsonInputSource& source_;
-    std::unique_ptr<char[]> buffer_;
-    std::size_t position_ = 0;
-    std::size_t length_ = 0;
-    std::size_t consumed_ = 0;
-    bool exhausted_ = false;
+    static const char* position(const ChunkedStream& stream) { return stream.current_; }
+    static void advance(ChunkedStream& stream, std::size_t count) { stream.current_ += count; }
 };
 
 /** Line and column of an offset in the text; column in characters, both from 1. */
@@ -150,25 +224,23 @@ std::string describeTextPosition(std::string_view text, std::size_t offset) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-template <class Stream>
 class TextLocator : public JsonReadContext::Locator {
 public:
-    TextLocator(std::string_view text, const Stream& stream) : text_(text), stream_(stream) {}
+    TextLocator(std::string_view text, const ChunkedStream& stream) : text_(text), stream_(stream) {}
     std::string describePosition() const override { return describeTextPosition(text_, stream_.Tell()); }
 
 private:
     std::string_view text_;
-    const Stream& stream_;
+    const ChunkedStream& stream_;
 };
 
-template <class Stream>
 class OffsetLocator : public JsonReadContext::Locator {
 public:
-    explicit OffsetLocator(const Stream& stream) : stream_(stream) {}
+    explicit OffsetLocator(const ChunkedStream& stream) : stream_(stream) {}
     std::string describePosition() const override { return "offset " + std::to_string(stream_.Tell()); }
 
 private:
-    const Stream& stream_;
+    const ChunkedStream& stream_;
 };
 
 bool isAscii(std::string_view text) {
@@ -319,8 +391,9 @@ private:
     JsonReadContext& context_;
 };
 
-template <unsigned Flags, class Stream>
-rapidjson::ParseResult run(Stream& stream, JsonReadContext& context, const JsonReadContext::Locator& locator) {
+/** Always over the base stream type: the library's scan step is specialised for exactly that type. */
+template <unsigned Flags>
+rapidjson::ParseResult run(ChunkedStream& stream, JsonReadContext& context, const JsonReadContext::Locator& locator) {
     LocatorScope scope(context, locator);
     EventHandler handler(context);
     rapidjson::Reader reader;
@@ -349,17 +422,18 @@ bool isBridgeable(rapidjson::ParseErrorCode code) {
 /*
  * The library copies string content byte by byte unless its stream type has a scan step
  * of its own (it has one only for NUL-terminated buffers, which may read past their
- * end). This gives text streams one: runs without quote, backslash or control character
- * are found 16 bytes at a time and copied whole, never reading past the text's end.
+ * end). This gives the parser's stream one: runs without quote, backslash or control
+ * character are found 16 bytes at a time and copied whole, never reading past the end
+ * of the current buffer.
  */
 template <>
 template <>
 inline void rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator>::
-    ScanCopyUnescapedString<halvenot::engine::commons::util::TextStream,
+    ScanCopyUnescapedString<halvenot::engine::commons::util::ChunkedStream,
                             rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>,
                                                      rapidjson::CrtAllocator>::StackStream<char>>(
-        halvenot::engine::commons::util::TextStream& is, StackStream<char>& os) {
-    using Scan = halvenot::engine::commons::util::TextStreamScan;
+        halvenot::engine::commons::util::ChunkedStream& is, StackStream<char>& os) {
+    using Scan = halvenot::engine::commons::util::ChunkedStreamScan;
     std::size_t length = Scan::plainRun(is);
     if (length > 0) {
         std::memcpy(os.Push(static_cast<rapidjson::SizeType>(length)), Scan::position(is), length);
@@ -380,17 +454,19 @@ void JsonParser::parse(std::string_view text, JsonReadContext& context) {
         return false;
     };
     std::size_t bottom = context.frameCount();
-    TextStream stream(text);
-    TextLocator<TextStream> locator(text, stream);
-    rapidjson::ParseResult result = context.options().relaxedSyntax ? run<RELAXED_FLAGS>(stream, context, locator)
-                                                                    : run<STRICT_FLAGS>(stream, context, locator);
+    rapidjson::ParseResult result;
+    {
+        TextChunks stream(text);
+        TextLocator locator(text, stream);
+        result = context.options().relaxedSyntax ? run<RELAXED_FLAGS>(stream, context, locator)
+                                                 : run<STRICT_FLAGS>(stream, context, locator);
+    }
     if (!result && context.options().relaxedSyntax && isBridgeable(result.Code())) {
         context.popTo(bottom);
         context.top().restart();
-        TextStream inner(text);
-        RelaxedJsonStream<TextStream> bridged(inner);
-        TextLocator<RelaxedJsonStream<TextStream>> bridgedLocator(text, bridged);
-        result = run<RELAXED_FLAGS>(bridged, context, bridgedLocator);
+        RelaxedChunks bridged(text);
+        TextLocator locator(text, bridged);
+        result = run<RELAXED_FLAGS>(bridged, context, locator);
     }
     if (!result) {
         throwParseError(result, inputLeftAt(result.Offset()), describeTextPosition(text, result.Offset()));
@@ -398,21 +474,17 @@ void JsonParser::parse(std::string_view text, JsonReadContext& context) {
 }
 
 void JsonParser::parse(JsonInputSource& source, JsonReadContext& context) {
-    SourceStream stream(source);
-    rapidjson::ParseResult result;
-    bool inputLeft;
+    std::unique_ptr<ChunkedStream> stream;
     if (context.options().relaxedSyntax) {
-        RelaxedJsonStream<SourceStream> bridged(stream);
-        OffsetLocator<RelaxedJsonStream<SourceStream>> locator(bridged);
-        result = run<RELAXED_FLAGS>(bridged, context, locator);
-        inputLeft = bridged.Peek() != '\0';
+        stream = std::make_unique<RelaxedChunks>(source);
     } else {
-        OffsetLocator<SourceStream> locator(stream);
-        result = run<STRICT_FLAGS>(stream, context, locator);
-        inputLeft = stream.Peek() != '\0';
+        stream = std::make_unique<SourceChunks>(source);
     }
+    OffsetLocator locator(*stream);
+    rapidjson::ParseResult result = context.options().relaxedSyntax ? run<RELAXED_FLAGS>(*stream, context, locator)
+                                                                    : run<STRICT_FLAGS>(*stream, context, locator);
     if (!result) {
-        throwParseError(result, inputLeft, "offset " + std::to_string(result.Offset()));
+        throwParseError(result, stream->Peek() != '\0', "offset " + std::to_string(result.Offset()));
     }
 }
 

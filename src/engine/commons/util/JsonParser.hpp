@@ -18,9 +18,9 @@ namespace halvenot::engine::commons::util {
  * unchanged.
  *
  * Under relaxed syntax text is read by the library directly with comments and a
- * trailing comma allowed; only when it meets what the bridge (RelaxedJsonStream)
+ * trailing comma allowed; only when it meets what the bridge (RelaxedJsonTranslator)
  * translates does the read start over through the bridge. A source is read through the
- * bridge in one pass.
+ * bridge in one pass, piece by piece as it arrives.
  */
 class JsonParser {
 public:

@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <limits>
 #include <optional>
 #include <string>
@@ -163,6 +165,58 @@ TEST(JsonUtilsTest, LoneSurrogateEscapesReadAsReplacementCharacters) {
          }) {
         EXPECT_EQ(JsonUtils::deserializeFromJson<std::string>(c.json), std::string(c.text)) << c.json;
     }
+}
+
+/** Hands out its text a few bytes at a time. */
+class TrickleSource : public JsonInputSource {
+public:
+    TrickleSource(std::string_view text, std::size_t piece) : text_(text), piece_(piece) {}
+    std::size_t read(char* buffer, std::size_t capacity) override {
+        std::size_t count = std::min({piece_, capacity, text_.size()});
+        text_.copy(buffer, count);
+        text_.remove_prefix(count);
+        return count;
+    }
+
+private:
+    std::string_view text_;
+    std::size_t piece_;
+};
+
+struct Bag {
+    std::map<std::string, std::string> strings;
+    std::vector<int> list;
+
+    static constexpr auto describeRecord() {
+        using namespace lib::commons::reflect;
+        return record<Bag>("Bag", "halvenot.test").withFields(field<&Bag::strings>("strings"), field<&Bag::list>("list"));
+    }
+};
+
+TEST(JsonUtilsTest, RelaxedInputReadsTheSameInAnyPieces) {
+    std::string many;
+    for (int i = 0; i < 5000; ++i) {
+        many += "'k" + std::to_string(i) + "': 'v\\ud800\\'" + std::to_string(i) + "', /* c */ u" + std::to_string(i) +
+                ": \"w\", // line\n";
+    }
+    std::vector<std::string> texts = {
+        "// c\n{strings: {a: 'a\\'b\"c', n: 'n\\ud800\\udc00\\ud800\\u0041',}, list: [1, 2,],}",
+        R"({"strings":{"x":"\ud800\ud800\ud800","y":'\udc00'}} trailing)",
+        "{strings: {" + many + "end: 'end'}, list: [3]}",
+    };
+    for (const std::string& text : texts) {
+        auto whole = JsonUtils::deserializeFromJson<Bag>(text);
+        ASSERT_TRUE(whole) << text;
+        for (std::size_t piece : {1, 3, 17, 4096}) {
+            TrickleSource source(text, piece);
+            auto pieces = JsonUtils::deserializeFromJson<Bag>(source);
+            ASSERT_TRUE(pieces) << piece;
+            EXPECT_EQ(pieces->strings, whole->strings) << "pieces of " << piece;
+            EXPECT_EQ(pieces->list, whole->list) << "pieces of " << piece;
+        }
+    }
+    EXPECT_EQ(JsonUtils::deserializeFromJson<Bag>(texts[0])->strings.at("n"), "n\xF0\x90\x80\x80\xEF\xBF\xBD" "A");
+    EXPECT_EQ(JsonUtils::deserializeFromJson<Bag>(texts[2])->strings.at("k4999"), "v\xEF\xBF\xBD'4999");
 }
 
 TEST(JsonUtilsTest, ReadsVeryLongStrings) {
