@@ -8,6 +8,7 @@
 
 #include "engine/commons/util/JsonMapper.hpp"
 #include "engine/commons/util/JsonSerializationException.hpp"
+#include "engine/commons/util/NullableFieldValidator.hpp"
 #include "engine/commons/util/SerializationViews.hpp"
 #include "lib/commons/error/Exceptions.hpp"
 #include "lib/commons/function/FunctionWithException.hpp"
@@ -51,6 +52,17 @@ public:
     template <class T>
     static std::optional<T> deserializeFromJson(JsonInputSource& reader) {
         return safeConvert([&](const JsonMapper& mapper) { return mapper.readValue<T>(reader); });
+    }
+
+    /**
+     * deserializeFromJson, then the null-field check of the whole result with the text as
+     * its query (NullableFieldValidator); the JSON literal null fails the check.
+     */
+    template <class T>
+    static std::optional<T> deserializeFromJsonWithNullCheck(std::string_view text) {
+        std::optional<T> value = deserializeFromJson<T>(text);
+        NullableFieldValidator::ensureAllFieldsNonNull(value, text);
+        return value;
     }
 
     /** Runs the function with the shared mapper, translating its failures (see the class comment). */
