@@ -47,6 +47,9 @@
  *   static T fromScalar(const JsonScalar&, JsonReadContext&, EValueForm);
  *   static void startContainer(JsonReadContext&, bool isObject, EValueForm, JsonReadFrame* parent);
  * where startContainer pushes a frame that ends with parent->acceptChild(T*) (or fails).
+ * A codec whose scalars may stand for no value adds
+ *   static std::optional<T> fromScalarOrAbsent(const JsonScalar&, JsonReadContext&, EValueForm);
+ * which is used where the value may be absent (none gives the absent value).
  */
 namespace halvenot::engine::commons::util {
 
@@ -137,6 +140,10 @@ V readJsonScalar(const JsonScalar& scalar, JsonReadContext& context, EValueForm 
     if constexpr (reflect::Absentable<V>) {
         if (scalar.isNull()) {
             return V();
+        }
+        if constexpr (requires { JsonValueCodec<JsonCore<V>>::fromScalarOrAbsent(scalar, context, form); }) {
+            auto core = JsonValueCodec<JsonCore<V>>::fromScalarOrAbsent(scalar, context, form);
+            return core ? fromJsonCore<V>(std::move(*core)) : V();
         }
         return fromJsonCore<V>(JsonValueCodec<JsonCore<V>>::fromScalar(scalar, context, form));
     } else {

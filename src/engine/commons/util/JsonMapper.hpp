@@ -4,11 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "engine/commons/util/ColorSerializationModule.hpp"
 #include "engine/commons/util/JsonCodec.hpp"
 #include "engine/commons/util/JsonInputSource.hpp"
 #include "engine/commons/util/JsonOptions.hpp"
 #include "engine/commons/util/JsonParser.hpp"
 #include "engine/commons/util/JsonWriter.hpp"
+#include "engine/commons/util/UnmodifiableCollectionsModule.hpp"
 #include "lib/commons/io/ByteArrayOutputStream.hpp"
 #include "lib/commons/io/OutputStream.hpp"
 

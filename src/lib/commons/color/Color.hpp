@@ -1,12 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace halvenot::lib::commons::color {
 
 /** A colour of four 8-bit channels; alpha 255 is opaque. */
 class Color {
 public:
+    static constexpr std::string_view TYPE_SIMPLE_NAME = "Color";
+    static constexpr std::string_view TYPE_NAMESPACE = "halvenot.lib.commons.color";
+
     constexpr Color(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha = 255)
         : red_(red), green_(green), blue_(blue), alpha_(alpha) {}
 

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/commons/util/JsonSerializationException.hpp"
+#include "engine/commons/util/JsonUtils.hpp"
+#include "lib/commons/color/Color.hpp"
+#include "lib/commons/error/Exceptions.hpp"
+
+namespace {
+
+using halvenot::engine::commons::util::JsonSerializationException;
+using halvenot::engine::commons::util::JsonUtils;
+using halvenot::lib::commons::collections::UnmodifiableCollection;
+using halvenot::lib::commons::collections::UnmodifiableList;
+using halvenot::lib::commons::collections::UnmodifiableMap;
+using halvenot::lib::commons::collections::UnmodifiableSet;
+using halvenot::lib::commons::color::Color;
+using StringIntMap = std::map<std::string, int>;
+using halvenot::lib::commons::error::UnsupportedOperationException;
+namespace reflect = halvenot::lib::commons::reflect;
+
+struct Painted {
+    std::optional<Color> color;
+    static constexpr auto describeRecord() {
+        return reflect::record<Painted>("Painted", "halvenot.engine.commons.util.modules")
+            .withFields(reflect::field<&Painted::color>("color"));
+    }
+};
+
+std::string colorOf(const std::string& json) {
+    auto painted = JsonUtils::deserializeFromJson<Painted>(R"({"color":)" + json + "}");
+    if (!painted->color) {
+        return "absent";
+    }
+    return JsonUtils::serializeToJSON(*painted->color) + "/" + std::to_string(painted->color->getAlpha());
+}
+
+TEST(JsonModulesTest, ColoursAreHexadecimalStringsAndReadFromEitherTextForm) {
+    EXPECT_EQ(JsonUtils::serializeToJSON(Color(255, 128, 0)), R"("#FF8000")");
+    EXPECT_EQ(JsonUtils::serializeToJSON(Painted{Color(1, 2, 3, 4)}), R"({"color":"#010203"})");
+    struct Case {
+        const char* json;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"("#ff8000")", R"("#FF8000"/255)"}, {R"("ORANGE")", R"("#FFC800"/255)"}, {R"("orange")", R"("#FFC800"/255)"},
+        {R"("purple")", "absent"},            {"123", "absent"},                    {"true", "absent"},
+        {"null", "absent"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(colorOf(c.json), c.expected) << c.json;
+    }
+    // Where a colour must be present, a text that names none fails instead of making one up.
+    EXPECT_THROW(JsonUtils::deserializeFromJson<std::vector<Color>>(R"(["red","purple"])"), JsonSerializationException);
+    EXPECT_THROW(JsonUtils::deserializeFromJson<Painted>(R"({"color":{"r":1}})"), JsonSerializationException);
+}
+
+TEST(JsonModulesTest, ReadOnlyWrappersAreReadAsTheContainersTheyWrap) {
+    auto list = JsonUtils::deserializeFromJson<UnmodifiableList<std::vector<int>>>("[3,1,3]");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->toString(), "[3, 1, 3]");
+    EXPECT_THROW(list->add(4), UnsupportedOperationException);
+    EXPECT_EQ(JsonUtils::deserializeFromJson<UnmodifiableList<std::vector<int>>>("[]")->size(), 0U);
+
+    auto set = JsonUtils::deserializeFromJson<UnmodifiableSet<std::set<std::string>>>(R"(["b","a","b"])");
+    EXPECT_EQ(set->toString(), "[a, b]");
+    EXPECT_THROW(set->clear(), UnsupportedOperationException);
+
+    auto collection = JsonUtils::deserializeFromJson<UnmodifiableCollection<std::vector<std::optional<std::string>>>>(
+        R"(["x",null])");
+    EXPECT_EQ(collection->toString(), "[x, null]");
+
+    auto map = JsonUtils::deserializeFromJson<UnmodifiableMap<StringIntMap>>(R"({"y":2,"x":1,"y":3})");
+    EXPECT_EQ(map->toString(), "{x=1, y=3}");
+    EXPECT_EQ(JsonUtils::serializeToJSON(*map), R"({"x":1,"y":3})");
+    EXPECT_EQ(JsonUtils::serializeToJSON(*list), "[3,1,3]");
+
+    EXPECT_THROW(JsonUtils::deserializeFromJson<UnmodifiableList<std::vector<int>>>(R"("text")"),
+                 JsonSerializationException);
+    EXPECT_THROW(JsonUtils::deserializeFromJson<UnmodifiableMap<StringIntMap>>("[1]"),
+                 JsonSerializationException);
+}
+
+}  // namespace
