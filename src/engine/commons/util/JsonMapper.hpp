@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/commons/util/CollectionMapSerializationModule.hpp"
 #include "engine/commons/util/ColorSerializationModule.hpp"
 #include "engine/commons/util/JsonCodec.hpp"
 #include "engine/commons/util/JsonInputSource.hpp"

@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "commons/lang/ToStringHelpers.hpp"
 #include "engine/commons/util/JsonUtils.hpp"
 #include "lib/commons/string/StringUtils.hpp"
 #include "lib/commons/string/UnicodeUtils.hpp"
@@ -19,7 +20,8 @@ using lib::commons::reflect::ValueRef;
 
 /**
  * Identity of an examined object: its address and its type. The type is part of it
- * because a record and its first member share an address.
+ * because a record and its first member share an address, which a set of addresses
+ * alone (IdentityHashSet) would take for one object.
  */
 struct Identity {
     const void* address;
@@ -89,81 +91,10 @@ std::string escaped(std::string_view text) {
     return result;
 }
 
-void appendValueText(std::string& out, ValueRef value);
-
-/** Elements joined by ", ". */
-void appendElements(std::string& out, ValueRef container) {
-    bool first = true;
-    container.type()->forEachElement(container.address(), [&](ValueRef element) {
-        out += first ? "" : ", ";
-        first = false;
-        appendValueText(out, element);
-    });
-}
-
-/** A value inside a reflective text form: null, nested arrays in brackets, else its own text form. */
-void appendValueText(std::string& out, ValueRef value) {
-    if (!value.isPresent()) {
-        out += "null";
-        return;
-    }
-    const TypeDescriptor& type = *value.type();
-    if (type.textForm != nullptr) {
-        out += type.textForm(value.address());
-    } else if (type.forEachElement != nullptr) {
-        out += '[';
-        appendElements(out, value);
-        out += ']';
-    } else if (type.forEachEntry != nullptr) {
-        out += '{';
-        bool first = true;
-        type.forEachEntry(value.address(), [&](ValueRef key, ValueRef mapped) {
-            out += first ? "" : ", ";
-            first = false;
-            appendValueText(out, key);
-            out += '=';
-            appendValueText(out, mapped);
-        });
-        out += '}';
-    } else {
-        // A record without a text form of its own shows by its type's name: rendering it
-        // in full could recurse without end on a cyclic graph.
-        out += type.simpleName;
-    }
-}
-
 }  // namespace
 
 std::string NullableFieldValidator::reflectiveTextOf(ValueRef object) {
-    if (!object.isPresent()) {
-        return "null{}";
-    }
-    const TypeDescriptor& type = *object.type();
-    std::string out(type.simpleName);
-    out += '{';
-    if (type.forEachElement != nullptr) {
-        appendElements(out, object);
-    } else if (type.allFields != nullptr) {
-        std::vector<const FieldDescriptor*> fields;
-        for (const FieldDescriptor& field : type.allFields()) {
-            if (!field.modifiers.isStatic && !field.modifiers.isGenerated) {
-                fields.push_back(&field);
-            }
-        }
-        std::stable_sort(fields.begin(), fields.end(), [](const FieldDescriptor* left, const FieldDescriptor* right) {
-            return lib::commons::string::UnicodeUtils::compareUtf16(left->name, right->name) < 0;
-        });
-        bool first = true;
-        for (const FieldDescriptor* field : fields) {
-            out += first ? "" : ", ";
-            first = false;
-            out += field->name;
-            out += '=';
-            appendValueText(out, field->getValue(object.address()));
-        }
-    }
-    out += '}';
-    return out;
+    return quorvane::commons::lang::ToStringHelpers::toReflectiveStringHelper(object).toString();
 }
 
 void NullableFieldValidator::ensureAllFieldsNonNull(ValueRef object) {
@@ -328,14 +259,11 @@ JsonSerializationException NullableFieldValidator::createNullObjectException(con
 namespace halvenot::engine::commons::util {
 
 std::string NullableFieldValidator::collectionText(std::string_view name, const std::vector<ValueRef>& elements) {
-    std::string out(name);
-    out += '{';
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        out += i == 0 ? "" : ", ";
-        appendValueText(out, elements[i]);
+    quorvane::commons::lang::ToStringHelper builder{std::string(name)};
+    for (ValueRef element : elements) {
+        builder.addValue(element);
     }
-    out += '}';
-    return out;
+    return builder.toString();
 }
 
 }  // namespace halvenot::engine::commons::util

@@ -70,11 +70,8 @@ private:
     /** The failure for an absent value; `resultingObject` is the text form of the object holding it. */
     static JsonSerializationException createNullObjectException(const std::string& resultingObject,
                                                                 std::string_view where);
-public:
     /** The reflective text form of an object (null{} for an absent one). */
     static std::string reflectiveTextOf(ValueRef object);
-
-private:
     /** The text form of a map's key or value collection, which is no object of its own here. */
     static std::string collectionText(std::string_view name, const std::vector<ValueRef>& elements);
 };

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/commons/util/JsonCodec.hpp"
+#include "engine/commons/util/JsonReadThenConvert.hpp"
 #include "lib/commons/collections/UnmodifiableCollection.hpp"
 #include "lib/commons/collections/UnmodifiableList.hpp"
 #include "lib/commons/collections/UnmodifiableMap.hpp"
@@ -25,30 +26,13 @@ public:
     public:
         /** The wrapper over an empty container: the value of a JSON null where a wrapper must be present. */
         static W empty() { return W(std::make_shared<const Wrapped>()); }
+        /** The wrapper that owns the container read. */
+        static W convert(Wrapped&& read) { return W(std::make_shared<const Wrapped>(std::move(read))); }
 
         /** At "{" or "[": reads the wrapped container, then hands the wrapper to the parent. */
         static void start(JsonReadContext& context, bool isObject, EValueForm form, JsonReadFrame* parent) {
-            auto& wrapping = context.push<WrappingFrame>(context, parent);
-            JsonValueCodec<Wrapped>::startContainer(context, isObject, form, &wrapping);
+            JsonReadThenConvert<Wrapped, UnmodifiableCollectionDeserializer>::start(context, isObject, form, parent);
         }
-
-    private:
-        /** Sits below the container's frame and wraps what it delivers. */
-        class WrappingFrame final : public JsonReadFrame {
-        public:
-            WrappingFrame(JsonReadContext& context, JsonReadFrame* parent) : context_(context), parent_(parent) {}
-            void value(const JsonScalar&) override {}
-            void start(bool) override {}
-            void end() override {}
-            void appendPath(std::string&) const override {}
-            void acceptChild(void* container) override {
-                context_.popAndDeliver(parent_, W(std::make_shared<const Wrapped>(std::move(*static_cast<Wrapped*>(container)))));
-            }
-
-        private:
-            JsonReadContext& context_;
-            JsonReadFrame* parent_;
-        };
     };
 
     /** The codec of a wrapper W over Wrapped; the specialisations below name the four wrappers. */

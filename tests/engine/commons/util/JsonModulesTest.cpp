@@ -15,6 +15,9 @@ namespace {
 
 using halvenot::engine::commons::util::JsonSerializationException;
 using halvenot::engine::commons::util::JsonUtils;
+using halvenot::lib::commons::collections::ListMap;
+using halvenot::lib::commons::collections::SetMap;
+using IntListMap = ListMap<std::string, int>;
 using halvenot::lib::commons::collections::UnmodifiableCollection;
 using halvenot::lib::commons::collections::UnmodifiableList;
 using halvenot::lib::commons::collections::UnmodifiableMap;
@@ -83,6 +86,28 @@ TEST(JsonModulesTest, ReadOnlyWrappersAreReadAsTheContainersTheyWrap) {
     EXPECT_THROW(JsonUtils::deserializeFromJson<UnmodifiableList<std::vector<int>>>(R"("text")"),
                  JsonSerializationException);
     EXPECT_THROW(JsonUtils::deserializeFromJson<UnmodifiableMap<StringIntMap>>("[1]"),
+                 JsonSerializationException);
+}
+
+TEST(JsonModulesTest, MultiMapsAreObjectsOfArrays) {
+    ListMap<std::string, int> lists;
+    lists.add("a", 1);
+    lists.add("a", 2);
+    lists.add("a", 2);
+    lists.addAll("b", std::vector<int>());
+    const std::string written = JsonUtils::serializeToJSON(lists);
+    EXPECT_TRUE(written == R"({"a":[1,2,2],"b":[]})" || written == R"({"b":[],"a":[1,2,2]})") << written;
+    auto readLists = JsonUtils::deserializeFromJson<ListMap<std::string, int>>(written);
+    ASSERT_TRUE(readLists);
+    EXPECT_EQ(*readLists->getCollection("a"), std::vector<int>({1, 2, 2}));
+    EXPECT_TRUE(readLists->getCollection("b")->empty());
+
+    auto sets = JsonUtils::deserializeFromJson<SetMap<std::string, int>>(R"({"k":[3,1,3],"x":null,"k":[3,1]})");
+    ASSERT_TRUE(sets);
+    EXPECT_EQ(sets->getCollection("k")->size(), 2U);
+    EXPECT_EQ(sets->getCollection("x"), nullptr);
+    EXPECT_TRUE(JsonUtils::deserializeFromJson<IntListMap>("{}")->getKeys().isEmpty());
+    EXPECT_THROW(JsonUtils::deserializeFromJson<IntListMap>(R"({"a":"text"})"),
                  JsonSerializationException);
 }
 
