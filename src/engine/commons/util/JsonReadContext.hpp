@@ -78,6 +78,7 @@ public:
 
     template <class Frame, class... Args>
     Frame& push(Args&&... args) {
+        static_assert(alignof(Frame) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "frames live in blocks from operator new");
         void* memory = allocate(sizeof(Frame), alignof(Frame));
         Frame* frame;
         try {
