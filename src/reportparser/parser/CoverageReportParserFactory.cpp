@@ -5,8 +5,12 @@
 #include <string>
 
 #include "lib/commons/assertion/BraskAssert.hpp"
+#include "reportparser/clover/CloverReportParser.hpp"
+#include "reportparser/cobertura/CoberturaReportParser.hpp"
 #include "reportparser/gcov/GcovReportParser.hpp"
+#include "reportparser/jacoco/JaCoCoReportParser.hpp"
 #include "reportparser/lcov/LcovReportParser.hpp"
+#include "reportparser/parser/DotCoverReportParser.hpp"
 #include "reportparser/parser/GolangCoverageReportParser.hpp"
 #include "reportparser/parser/IecCoverageReportParser.hpp"
 #include "reportparser/parser/QuorvaneCompactCoverageReportParser.hpp"
@@ -28,6 +32,10 @@ Creator creatorOf() {
 const std::map<ECoverageFormat, Creator>& factories() {
     // One row per format that has a parser.
     static const std::map<ECoverageFormat, Creator> FACTORIES = {
+        {ECoverageFormat::CLOVER, creatorOf<clover::CloverReportParser>()},
+        {ECoverageFormat::COBERTURA, creatorOf<cobertura::CoberturaReportParser>()},
+        {ECoverageFormat::DOT_COVER, creatorOf<DotCoverReportParser>()},
+        {ECoverageFormat::JACOCO, creatorOf<jacoco::JaCoCoReportParser>()},
         {ECoverageFormat::GCOV, creatorOf<gcov::GcovReportParser>()},
         {ECoverageFormat::GOLANG_COVERAGE, creatorOf<GolangCoverageReportParser>()},
         {ECoverageFormat::IEC_COVERAGE, creatorOf<IecCoverageReportParser>()},

@@ -2,36 +2,43 @@
 
 #include <string>
 
-#include "lib/commons/error/Exceptions.hpp"
 #include "lib/commons/xml/XMLUtils.hpp"
-#include "lib/commons/xml/XmlExceptions.hpp"
-#include "reportparser/ReportParserException.hpp"
 #include "reportparser/utils/DecimalNumberParser.hpp"
 
 namespace quorvane::reportparser::utils {
 
-using halvenot::lib::commons::error::IOException;
 using halvenot::lib::commons::error::NumberFormatException;
-using halvenot::lib::commons::xml::SAXException;
+using halvenot::lib::commons::error::Throwable;
 using halvenot::lib::commons::xml::XMLUtils;
 
 void XmlReportUtils::parseReport(std::string_view reportContent, halvenot::lib::commons::xml::DefaultHandler& handler) {
-    try {
-        XMLUtils::parseSAX(reportContent, handler);
-    } catch (const SAXException& e) {
-        throw ReportParserException::fromCause(e);
-    } catch (const IOException& e) {
-        throw ReportParserException::fromCause(e);
-    }
+    translateReadFailures([&] { XMLUtils::parseSAX(reportContent, handler); },
+                          [](const Throwable& cause) { return ReportParserException::fromCause(cause); });
 }
 
-std::int32_t XmlReportUtils::getIntAttribute(const halvenot::lib::commons::xml::Attributes& attributes,
-                                             std::string_view qName) {
+void XmlReportUtils::parseReport(std::string_view reportContent, halvenot::lib::commons::xml::DefaultHandler& handler,
+                                 const std::string& message) {
+    translateReadFailures([&] { XMLUtils::parseSAX(reportContent, handler); },
+                          [&](const Throwable& cause) { return ReportParserException(message, cause); });
+}
+
+std::string_view XmlReportUtils::getNumberText(const halvenot::lib::commons::xml::Attributes& attributes,
+                                               std::string_view qName) {
     auto value = attributes.getValue(qName);
     if (!value) {
         throw NumberFormatException("Attribute '" + std::string(qName) + "' is missing");
     }
-    return DecimalNumberParser::parseInt32(*value);
+    return *value;
+}
+
+std::int32_t XmlReportUtils::getIntAttribute(const halvenot::lib::commons::xml::Attributes& attributes,
+                                             std::string_view qName) {
+    return DecimalNumberParser::parseInt32(getNumberText(attributes, qName));
+}
+
+std::int64_t XmlReportUtils::getLongAttribute(const halvenot::lib::commons::xml::Attributes& attributes,
+                                              std::string_view qName) {
+    return DecimalNumberParser::parseInt64(getNumberText(attributes, qName));
 }
 
 }  // namespace quorvane::reportparser::utils

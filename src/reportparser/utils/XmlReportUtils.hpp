@@ -1,10 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <utility>
 
+#include "lib/commons/error/Exceptions.hpp"
 #include "lib/commons/xml/Attributes.hpp"
 #include "lib/commons/xml/DefaultHandler.hpp"
+#include "lib/commons/xml/XmlExceptions.hpp"
+#include "reportparser/ReportParserException.hpp"
 
 namespace quorvane::reportparser::utils {
 
@@ -24,12 +29,57 @@ public:
      */
     static void parseReport(std::string_view reportContent, halvenot::lib::commons::xml::DefaultHandler& handler);
 
+    /** As parseReport(reportContent, handler), with `message` as the message of the ReportParserException. */
+    static void parseReport(std::string_view reportContent, halvenot::lib::commons::xml::DefaultHandler& handler,
+                            const std::string& message);
+
+    /**
+     * Runs XML steps of reading one report (parses and format checks) as parseReport does,
+     * and also turns a parser that could not be set up and a document that could not be
+     * written back into a ReportParserException made from that error.
+     */
+    template <class Steps>
+    static void runXmlSteps(Steps&& steps) {
+        namespace xml = halvenot::lib::commons::xml;
+        translateReadFailures(
+            [&] {
+                try {
+                    std::forward<Steps>(steps)();
+                } catch (const xml::ParserConfigurationException& e) {
+                    throw ReportParserException::fromCause(e);
+                } catch (const xml::TransformerException& e) {
+                    throw ReportParserException::fromCause(e);
+                }
+            },
+            [](const halvenot::lib::commons::error::Throwable& cause) { return ReportParserException::fromCause(cause); });
+    }
+
     /**
      * The attribute of this qualified name as a signed 32-bit decimal integer; a missing
      * attribute, or a value that is not such a number, is a NumberFormatException.
      */
     static std::int32_t getIntAttribute(const halvenot::lib::commons::xml::Attributes& attributes,
                                         std::string_view qName);
+
+    /** As getIntAttribute, for signed 64-bit values (execution counts). */
+    static std::int64_t getLongAttribute(const halvenot::lib::commons::xml::Attributes& attributes,
+                                         std::string_view qName);
+
+private:
+    /** Runs the step; an XML parse error or I/O error out of it is thrown as `wrap(error)`. */
+    template <class Step, class Wrap>
+    static void translateReadFailures(Step&& step, Wrap&& wrap) {
+        try {
+            std::forward<Step>(step)();
+        } catch (const halvenot::lib::commons::xml::SAXException& e) {
+            throw wrap(e);
+        } catch (const halvenot::lib::commons::error::IOException& e) {
+            throw wrap(e);
+        }
+    }
+
+    static std::string_view getNumberText(const halvenot::lib::commons::xml::Attributes& attributes,
+                                          std::string_view qName);
 };
 
 }  // namespace quorvane::reportparser::utils

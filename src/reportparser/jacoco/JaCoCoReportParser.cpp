@@ -1,0 +1,95 @@
+#include "reportparser/jacoco/JaCoCoReportParser.hpp"
+
+#include <optional>
+#include <string>
+
+#include "engine/sourcecode/coverage/ELineCoverage.hpp"
+#include "lib/commons/error/Exceptions.hpp"
+#include "lib/commons/string/StringUtils.hpp"
+#include "lib/commons/string/UnicodeUtils.hpp"
+#include "reportparser/ReportParserException.hpp"
+#include "reportparser/jacoco/JacocoReportScanner.hpp"
+
+namespace quorvane::reportparser::jacoco {
+
+using halvenot::engine::sourcecode::coverage::CoverageInfoRetriever;
+using halvenot::engine::sourcecode::coverage::ELineCoverage;
+using halvenot::engine::sourcecode::coverage::LineCoverageInfo;
+using halvenot::lib::commons::string::StringUtils;
+using halvenot::lib::commons::string::UnicodeUtils;
+
+namespace {
+
+// Characters (UTF-16 code units) at the start that must hold "<report".
+constexpr std::size_t REPORT_TAG_SEARCH_LENGTH = 200;
+constexpr int QUOTED_START_LENGTH = 100;
+
+/** The bytes of the longest start of the text that has at most `units` UTF-16 code units. */
+std::string_view startWithUtf16Units(std::string_view text, std::size_t units) {
+    std::size_t position = 0;
+    std::size_t counted = 0;
+    while (position < text.size()) {
+        std::size_t next = position;
+        counted += UnicodeUtils::utf16Units(UnicodeUtils::decode(text, next));
+        if (counted > units) {
+            break;
+        }
+        position = next;
+    }
+    return text.substr(0, position);
+}
+
+}  // namespace
+
+/** Turns what the scanner recognises into line coverage of the registry. */
+class JaCoCoReportParser::Parser : public JacocoReportScanner {
+public:
+    Parser(std::string_view reportContent, CoverageInfoRetriever& retriever)
+        : JacocoReportScanner(reportContent), lineCoverageInfoRetriever_(retriever) {}
+
+protected:
+    void handleSourceFile(const std::optional<std::string>& name) override {
+        if (!name) {
+            // Filing its lines under some made-up name would state coverage of no real file.
+            throw ReportParserException("Found a sourcefile element without a name in JaCoCo report");
+        }
+        const std::optional<std::string>& package = getCurrentPackage();
+        std::string path = !package || StringUtils::isEmpty(*package) ? *name : *package + "/" + *name;
+        currentLineCoverage_ = &lineCoverageInfoRetriever_.getOrCreateLineCoverageInfo(path);
+    }
+
+    void handleLine(int lineNumber, bool hasCoveredInstructions, bool hasMissedInstructions,
+                    bool hasMissedBranches) override {
+        bool missed = hasMissedInstructions || hasMissedBranches;
+        if (!hasCoveredInstructions && !missed) {
+            return;
+        }
+        ELineCoverage coverage = !hasCoveredInstructions ? ELineCoverage::NOT_COVERED
+                                 : missed                ? ELineCoverage::PARTIALLY_COVERED
+                                                         : ELineCoverage::FULLY_COVERED;
+        if (currentLineCoverage_ == nullptr) {
+            throw halvenot::lib::commons::error::NullReferenceException(
+                "Found a line element before any sourcefile element in JaCoCo report");
+        }
+        currentLineCoverage_->addLineCoverage(lineNumber, coverage);
+    }
+
+private:
+    CoverageInfoRetriever& lineCoverageInfoRetriever_;
+    // Owned by the registry; none before the first source file.
+    LineCoverageInfo* currentLineCoverage_ = nullptr;
+};
+
+void JaCoCoReportParser::checkValidReport(std::string_view reportContent) {
+    if (startWithUtf16Units(reportContent, REPORT_TAG_SEARCH_LENGTH).find("<report") == std::string_view::npos) {
+        throw ReportParserException("Error parsing JaCoCo coverage report. Content starting with '" +
+                                    StringUtils::truncateWithEllipsis(reportContent, QUOTED_START_LENGTH) + "'");
+    }
+}
+
+void JaCoCoReportParser::parseCoverageReport(std::string_view reportContent, CoverageInfoRetriever& retriever) {
+    checkValidReport(reportContent);
+    Parser(reportContent, retriever).parse();
+}
+
+}  // namespace quorvane::reportparser::jacoco

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string_view>
+
+#include "reportparser/CoverageReportParserBase.hpp"
+
+namespace quorvane::reportparser::jacoco {
+
+/**
+ * Reads JaCoCo XML reports with a scanner over the raw text (no XML parser, no tree): every
+ * line element of a source file gives one line state, from its instruction and branch
+ * counters. The only check of the report is that "<report" stands near its start. Each
+ * report gets a new scanner, so nothing carries over from one report to the next.
+ */
+class JaCoCoReportParser : public CoverageReportParserBase {
+public:
+    void parseCoverageReport(std::string_view reportContent,
+                             halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& retriever) override;
+
+private:
+    class Parser;
+
+    /** A ReportParserException quoting the report's start when "<report" is not among its first characters. */
+    static void checkValidReport(std::string_view reportContent);
+};
+
+}  // namespace quorvane::reportparser::jacoco
