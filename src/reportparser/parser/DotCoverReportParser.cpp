@@ -22,7 +22,13 @@ bool isValidAgainst(std::string_view reportContent, std::string_view dtdResource
 }  // namespace
 
 bool DotCoverReportParser::matchesDetailedReportLayout(std::string_view reportContent) {
-    return isValidAgainst(reportContent, DTD_V10_0_2) || isValidAgainst(reportContent, DTD_V2019_2_2);
+    // Each check parses, rewrites and validates the whole report, so the layout the report
+    // most likely has is tried first: only the newer one has a file index table. Either
+    // order gives the same answer.
+    bool newerLayoutLikely = reportContent.find("<FileIndices") != std::string_view::npos;
+    std::string_view first = newerLayoutLikely ? DTD_V2019_2_2 : DTD_V10_0_2;
+    std::string_view second = newerLayoutLikely ? DTD_V10_0_2 : DTD_V2019_2_2;
+    return isValidAgainst(reportContent, first) || isValidAgainst(reportContent, second);
 }
 
 void DotCoverReportParser::parseCoverageReport(
