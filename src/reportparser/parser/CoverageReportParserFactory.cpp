@@ -13,6 +13,7 @@
 #include "reportparser/parser/DotCoverReportParser.hpp"
 #include "reportparser/parser/GolangCoverageReportParser.hpp"
 #include "reportparser/parser/IecCoverageReportParser.hpp"
+#include "reportparser/parser/LauterbachTrace32CoverageReportParser.hpp"
 #include "reportparser/parser/QuorvaneCompactCoverageReportParser.hpp"
 #include "reportparser/parser/SimpleCoverageReportParser.hpp"
 #include "reportparser/parser/VsCoverageReportParser.hpp"
@@ -39,6 +40,7 @@ const std::map<ECoverageFormat, Creator>& factories() {
         {ECoverageFormat::GCOV, creatorOf<gcov::GcovReportParser>()},
         {ECoverageFormat::GOLANG_COVERAGE, creatorOf<GolangCoverageReportParser>()},
         {ECoverageFormat::IEC_COVERAGE, creatorOf<IecCoverageReportParser>()},
+        {ECoverageFormat::LAUTERBACH_TRACE32, creatorOf<LauterbachTrace32CoverageReportParser>()},
         {ECoverageFormat::LCOV, creatorOf<lcov::LcovReportParser>()},
         {ECoverageFormat::QUORVANE_COMPACT_COVERAGE, creatorOf<QuorvaneCompactCoverageReportParser>()},
         {ECoverageFormat::SIMPLE, creatorOf<SimpleCoverageReportParser>()},
