@@ -9,6 +9,7 @@
 #include "reportparser/cobertura/CoberturaReportParser.hpp"
 #include "reportparser/gcov/GcovReportParser.hpp"
 #include "reportparser/jacoco/JaCoCoReportParser.hpp"
+#include "reportparser/jlink/JLinkCsvCoverageReportParser.hpp"
 #include "reportparser/lcov/LcovReportParser.hpp"
 #include "reportparser/parser/DotCoverReportParser.hpp"
 #include "reportparser/parser/GolangCoverageReportParser.hpp"
@@ -46,6 +47,7 @@ const std::map<ECoverageFormat, Creator>& factories() {
         {ECoverageFormat::SIMPLE, creatorOf<SimpleCoverageReportParser>()},
         {ECoverageFormat::VS_COVERAGE, creatorOf<VsCoverageReportParser>()},
         {ECoverageFormat::XCODE, creatorOf<XcodeCoverageReportParser>()},
+        {ECoverageFormat::JLINK_CSV, creatorOf<jlink::JLinkCsvCoverageReportParser>()},
     };
     return FACTORIES;
 }
