@@ -7,6 +7,7 @@
 #include "lib/commons/assertion/BraskAssert.hpp"
 #include "reportparser/clover/CloverReportParser.hpp"
 #include "reportparser/cobertura/CoberturaReportParser.hpp"
+#include "reportparser/ctc/CtcReportParser.hpp"
 #include "reportparser/gcov/GcovReportParser.hpp"
 #include "reportparser/jacoco/JaCoCoReportParser.hpp"
 #include "reportparser/jlink/JLinkCsvCoverageReportParser.hpp"
@@ -38,6 +39,7 @@ const std::map<ECoverageFormat, Creator>& factories() {
         {ECoverageFormat::COBERTURA, creatorOf<cobertura::CoberturaReportParser>()},
         {ECoverageFormat::DOT_COVER, creatorOf<DotCoverReportParser>()},
         {ECoverageFormat::JACOCO, creatorOf<jacoco::JaCoCoReportParser>()},
+        {ECoverageFormat::CTC, creatorOf<ctc::CtcReportParser>()},
         {ECoverageFormat::GCOV, creatorOf<gcov::GcovReportParser>()},
         {ECoverageFormat::GOLANG_COVERAGE, creatorOf<GolangCoverageReportParser>()},
         {ECoverageFormat::IEC_COVERAGE, creatorOf<IecCoverageReportParser>()},
