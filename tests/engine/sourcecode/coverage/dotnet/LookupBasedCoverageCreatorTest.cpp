@@ -2,13 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <sstream>
-
-#include <spdlog/sinks/ostream_sink.h>
-
 #include "lib/commons/error/Exceptions.hpp"
-#include "lib/commons/logging/LoggerFactory.hpp"
+#include "support/LogCapture.hpp"
 
 namespace {
 
@@ -16,31 +11,7 @@ using halvenot::engine::sourcecode::coverage::CoverageInfoRetriever;
 using halvenot::engine::sourcecode::coverage::ELineCoverage;
 using halvenot::engine::sourcecode::coverage::dotnet::LookupBasedCoverageCreator;
 using halvenot::lib::commons::error::IndexOutOfBoundsException;
-
-/** Collects what the collector logs while the test runs. */
-class LogCapture {
-public:
-    LogCapture()
-        : logger_(halvenot::lib::commons::logging::LoggerFactory::getLogger(
-              "halvenot.engine.sourcecode.coverage.dotnet.LookupBasedCoverageCreator")),
-          sink_(std::make_shared<spdlog::sinks::ostream_sink_st>(text_)),
-          level_(logger_->level()) {
-        sink_->set_pattern("%l %v");
-        logger_->sinks().push_back(sink_);
-        logger_->set_level(spdlog::level::trace);
-    }
-    ~LogCapture() {
-        logger_->sinks().pop_back();
-        logger_->set_level(level_);
-    }
-    std::string text() const { return text_.str(); }
-
-private:
-    std::ostringstream text_;
-    std::shared_ptr<spdlog::logger> logger_;
-    std::shared_ptr<spdlog::sinks::ostream_sink_st> sink_;
-    spdlog::level::level_enum level_;
-};
+using quorvane::tests::support::LogCapture;
 
 std::string coverageOf(CoverageInfoRetriever& retriever, const std::string& path) {
     auto* info = retriever.getAllLineCoverage().find(path);
@@ -81,7 +52,7 @@ TEST(LookupBasedCoverageCreatorTest, MergesRangesPerIdIntoThePathsOfTheIds) {
 }
 
 TEST(LookupBasedCoverageCreatorTest, DropsCoverageOfIdsWithoutPathWithAnError) {
-    LogCapture log;
+    LogCapture log("halvenot.engine.sourcecode.coverage.dotnet.LookupBasedCoverageCreator");
     CoverageInfoRetriever retriever;
     LookupBasedCoverageCreator creator(retriever);
     creator.storeFileMapping(3, "c.cs");
