@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "build/cli/binarysize/CharacterSource.hpp"
+#include "build/cli/binarysize/LinePattern.hpp"
+#include "build/cli/binarysize/Utf8LineReader.hpp"
+
+namespace quorvane::build::cli::binarysize {
+
+/**
+ * Base of the line-oriented binary-size parsers: owns the input, holds exactly one line
+ * of look-ahead and offers the operations from which the derived parsers build their
+ * grammars. Every line of the input passes through the look-ahead once, in order; the
+ * input is only read forward.
+ */
+class BinaryInfoParserBase {
+public:
+    using Predicate = std::function<bool(const LineMatch&)>;
+
+    virtual ~BinaryInfoParserBase() = default;
+
+    BinaryInfoParserBase(const BinaryInfoParserBase&) = delete;
+    BinaryInfoParserBase& operator=(const BinaryInfoParserBase&) = delete;
+
+    /** Closes the input; the parser must not be used afterwards. */
+    void close();
+
+protected:
+    /** Reads the first line into the look-ahead at once; I/O errors propagate. */
+    explicit BinaryInfoParserBase(CharacterSource& source);
+
+    bool isEof() const { return !hasNextLine_; }
+
+    /** Whether the look-ahead line exists and the pattern matches the whole of it; consumes nothing. */
+    bool peek(const LinePattern& pattern) const;
+
+    /**
+     * Consumes the look-ahead line when the pattern matches the whole of it and the
+     * predicate accepts the match; answers the match of the consumed line (valid until
+     * the next line is consumed). Otherwise answers nothing and keeps the line.
+     */
+    std::optional<LineMatch> accept(const LinePattern& pattern, const Predicate& predicate);
+    std::optional<LineMatch> accept(const LinePattern& pattern);
+
+    /** Consumes the look-ahead line, whatever it holds; does nothing at the end of the input. */
+    void advance();
+
+    /** 1-based number of the line consumed last; 0 before any line was consumed. */
+    std::uint64_t getCurrentLine() const { return consumedLines_; }
+
+    /** The look-ahead line (empty when the input is exhausted). */
+    const std::string& nextLine() const { return nextLine_; }
+
+    /** How messages name the input. */
+    const std::string& sourceName() const { return source_.name(); }
+
+private:
+    std::optional<LineMatch> consume(LineMatch match);
+
+    CharacterSource& source_;
+    Utf8LineReader reader_;
+    std::string nextLine_;
+    std::string consumedLine_;
+    bool hasNextLine_ = false;
+    std::uint64_t consumedLines_ = 0;
+};
+
+}  // namespace quorvane::build::cli::binarysize

@@ -1,0 +1,68 @@
+#include "build/cli/binarysize/NumberUtils.hpp"
+
+#include <string>
+
+#include "lib/commons/error/Exceptions.hpp"
+
+namespace quorvane::build::cli::binarysize {
+
+namespace {
+
+using halvenot::lib::commons::error::NumberFormatException;
+
+[[noreturn]] void fail(std::string_view text, const char* why) {
+    throw NumberFormatException("For input string: \"" + std::string(text) + "\" (" + why + ")");
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+}  // namespace
+
+std::uint64_t NumberUtils::parseHexadecimal(std::string_view text) {
+    if (text.size() < 3 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) {
+        fail(text, "not a hexadecimal number");
+    }
+    std::uint64_t value = 0;
+    for (char c : text.substr(2)) {
+        int digit = hexDigit(c);
+        if (digit < 0) {
+            fail(text, "not a hexadecimal number");
+        }
+        if (value > (UINT64_MAX >> 4)) {
+            fail(text, "larger than 64 bits");
+        }
+        value = (value << 4) | static_cast<std::uint64_t>(digit);
+    }
+    return value;
+}
+
+std::uint64_t NumberUtils::parseDecimal(std::string_view text, std::uint64_t maximum) {
+    if (text.empty()) {
+        fail(text, "not a decimal number");
+    }
+    std::uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            fail(text, "not a decimal number");
+        }
+        auto digit = static_cast<std::uint64_t>(c - '0');
+        if (digit > maximum || value > (maximum - digit) / 10) {
+            fail(text, ("larger than " + std::to_string(maximum)).c_str());
+        }
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+}  // namespace quorvane::build::cli::binarysize

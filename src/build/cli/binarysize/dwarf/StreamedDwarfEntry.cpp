@@ -1,0 +1,74 @@
+#include "build/cli/binarysize/dwarf/StreamedDwarfEntry.hpp"
+
+#include "build/cli/binarysize/dwarf/DwarfDebuggingInformationEntry.hpp"
+
+namespace quorvane::build::cli::binarysize::dwarf {
+
+std::optional<std::string_view> StreamedDwarfEntry::getAttribute(std::string_view name) const {
+    for (std::size_t i = 0; i < count_; ++i) {
+        if (attributes_[i].name == name) {
+            return std::string_view(attributes_[i].value);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string StreamedDwarfEntry::toString() const {
+    std::string text;
+    DwarfDebuggingInformationEntry::appendHead(text, offset_, tagName_);
+    text += "{";
+    for (std::size_t i = 0; i < count_; ++i) {
+        if (i > 0) {
+            text += ", ";
+        }
+        text += attributes_[i].name;
+        text += '=';
+        text += attributes_[i].value;
+    }
+    text += "}, children=[]]";
+    return text;
+}
+
+void StreamedDwarfEntry::forEachAttribute(
+    const std::function<void(std::string_view, std::string_view)>& visitor) const {
+    for (std::size_t i = 0; i < count_; ++i) {
+        visitor(attributes_[i].name, attributes_[i].value);
+    }
+}
+
+void StreamedDwarfEntry::reset(std::string_view offset, std::string_view tagName) {
+    offset_.assign(offset);
+    tagName_.assign(tagName);
+    count_ = 0;
+}
+
+StreamedDwarfEntry::Attribute* StreamedDwarfEntry::find(std::string_view name) {
+    for (std::size_t i = 0; i < count_; ++i) {
+        if (attributes_[i].name == name) {
+            return &attributes_[i];
+        }
+    }
+    return nullptr;
+}
+
+void StreamedDwarfEntry::addAttribute(std::string_view name, std::string_view value) {
+    if (Attribute* existing = find(name)) {
+        existing->value.assign(value);
+        return;
+    }
+    if (count_ == attributes_.size()) {
+        attributes_.emplace_back();
+    }
+    attributes_[count_].name.assign(name);
+    attributes_[count_].value.assign(value);
+    ++count_;
+}
+
+void StreamedDwarfEntry::continueAttribute(std::string_view name, std::string_view value) {
+    if (Attribute* existing = find(name)) {
+        existing->value += '\n';
+        existing->value.append(value);
+    }
+}
+
+}  // namespace quorvane::build::cli::binarysize::dwarf

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quorvane::build::cli::binarysize::map {
+
+/**
+ * One line of a linker map's object-file list. The object file's symbols are kept as
+ * positions in the map's symbol list, so that each symbol is held once.
+ */
+class MapObjectFile {
+public:
+    MapObjectFile(std::int32_t id, std::string filePath) : id_(id), filePath_(std::move(filePath)) {}
+
+    std::int32_t id() const { return id_; }
+    const std::string& filePath() const { return filePath_; }
+    /** Positions in MapFileInformation::symbols() of the symbols defined by this object file, in map order. */
+    const std::vector<std::size_t>& symbols() const { return symbols_; }
+    std::int32_t linkSize() const { return 0; }
+
+    void addSymbol(std::size_t position) { symbols_.push_back(position); }
+
+    bool operator==(const MapObjectFile&) const = default;
+
+private:
+    std::int32_t id_;
+    std::string filePath_;
+    std::vector<std::size_t> symbols_;
+};
+
+}  // namespace quorvane::build::cli::binarysize::map
