@@ -2,8 +2,10 @@
 
 namespace quorvane::build::cli::binarysize {
 
-BinaryInfoParserBase::BinaryInfoParserBase(CharacterSource& source) : source_(source), reader_(source) {
+BinaryInfoParserBase::BinaryInfoParserBase(halvenot::lib::commons::io::InputStream& input, std::string inputName)
+    : inputName_(std::move(inputName)), reader_(input) {
     hasNextLine_ = reader_.readLine(nextLine_);
+    nextLineAscii_ = reader_.lastLineAscii();
 }
 
 void BinaryInfoParserBase::close() {
@@ -14,34 +16,39 @@ bool BinaryInfoParserBase::peek(const LinePattern& pattern) const {
     return hasNextLine_ && pattern.matches(nextLine_);
 }
 
-std::optional<LineMatch> BinaryInfoParserBase::accept(const LinePattern& pattern, const Predicate& predicate) {
-    if (!hasNextLine_) {
-        return std::nullopt;
+const LineMatch* BinaryInfoParserBase::accept(const LinePattern& pattern, const Predicate& predicate) {
+    if (!hasNextLine_ || !pattern.match(nextLine_, match_)) {
+        return nullptr;
     }
-    auto match = pattern.match(nextLine_);
-    if (!match || !predicate(*match)) {
-        return std::nullopt;
+    match_.asciiLine_ = nextLineAscii_;
+    if (!predicate(match_)) {
+        return nullptr;
     }
-    return consume(*match);
+    return consumeMatched();
 }
 
-std::optional<LineMatch> BinaryInfoParserBase::accept(const LinePattern& pattern) {
-    if (!hasNextLine_) {
-        return std::nullopt;
+const LineMatch* BinaryInfoParserBase::accept(const LinePattern& pattern) {
+    if (!hasNextLine_ || !pattern.match(nextLine_, match_)) {
+        return nullptr;
     }
-    auto match = pattern.match(nextLine_);
-    if (!match) {
-        return std::nullopt;
-    }
-    return consume(*match);
+    match_.asciiLine_ = nextLineAscii_;
+    return consumeMatched();
 }
 
-std::optional<LineMatch> BinaryInfoParserBase::consume(LineMatch match) {
-    // The match keeps offsets only, so it can move over to the consumed line's buffer.
+const LineMatch* BinaryInfoParserBase::accept(LineMatchCache& cache) {
+    if (!hasNextLine_ || !cache.match(nextLine_, match_)) {
+        return nullptr;
+    }
+    match_.asciiLine_ = nextLineAscii_;
+    return consumeMatched();
+}
+
+const LineMatch* BinaryInfoParserBase::consumeMatched() {
+    // The match keeps offsets only, so it moves over to the consumed line's buffer.
     consumedLine_.swap(nextLine_);
-    match.line_ = consumedLine_;
+    match_.line_ = consumedLine_;
     advance();
-    return match;
+    return &match_;
 }
 
 void BinaryInfoParserBase::advance() {
@@ -50,6 +57,7 @@ void BinaryInfoParserBase::advance() {
     }
     ++consumedLines_;
     hasNextLine_ = reader_.readLine(nextLine_);
+    nextLineAscii_ = reader_.lastLineAscii();
 }
 
 }  // namespace quorvane::build::cli::binarysize

@@ -5,9 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "build/cli/binarysize/CharacterSource.hpp"
+#include "build/cli/binarysize/LineMatchCache.hpp"
 #include "build/cli/binarysize/LinePattern.hpp"
 #include "build/cli/binarysize/Utf8LineReader.hpp"
+#include "lib/commons/io/InputStream.hpp"
 
 namespace quorvane::build::cli::binarysize {
 
@@ -30,8 +31,11 @@ public:
     void close();
 
 protected:
-    /** Reads the first line into the look-ahead at once; I/O errors propagate. */
-    explicit BinaryInfoParserBase(CharacterSource& source);
+    /**
+     * Reads the first line into the look-ahead at once; I/O errors propagate. The name
+     * (the file path, say) stands for the input in messages.
+     */
+    BinaryInfoParserBase(halvenot::lib::commons::io::InputStream& input, std::string inputName);
 
     bool isEof() const { return !hasNextLine_; }
 
@@ -40,11 +44,13 @@ protected:
 
     /**
      * Consumes the look-ahead line when the pattern matches the whole of it and the
-     * predicate accepts the match; answers the match of the consumed line (valid until
-     * the next line is consumed). Otherwise answers nothing and keeps the line.
+     * predicate accepts the match; answers the match of the consumed line, valid until
+     * the next call of accept. Otherwise answers null and keeps the line.
      */
-    std::optional<LineMatch> accept(const LinePattern& pattern, const Predicate& predicate);
-    std::optional<LineMatch> accept(const LinePattern& pattern);
+    const LineMatch* accept(const LinePattern& pattern, const Predicate& predicate);
+    const LineMatch* accept(const LinePattern& pattern);
+    /** The same with the pattern of the cache, answered from the cache for lines seen before. */
+    const LineMatch* accept(LineMatchCache& cache);
 
     /** Consumes the look-ahead line, whatever it holds; does nothing at the end of the input. */
     void advance();
@@ -56,15 +62,17 @@ protected:
     const std::string& nextLine() const { return nextLine_; }
 
     /** How messages name the input. */
-    const std::string& sourceName() const { return source_.name(); }
+    const std::string& inputName() const { return inputName_; }
 
 private:
-    std::optional<LineMatch> consume(LineMatch match);
+    const LineMatch* consumeMatched();
 
-    CharacterSource& source_;
+    std::string inputName_;
     Utf8LineReader reader_;
     std::string nextLine_;
+    bool nextLineAscii_ = true;
     std::string consumedLine_;
+    LineMatch match_;
     bool hasNextLine_ = false;
     std::uint64_t consumedLines_ = 0;
 };

@@ -2,6 +2,9 @@
 
 #include <re2/re2.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include "lib/commons/error/Exceptions.hpp"
 #include "lib/commons/string/UnicodeUtils.hpp"
 
@@ -118,14 +121,72 @@ std::optional<TrailingRest> findTrailingRest(std::string_view pattern) {
     return rest;
 }
 
+/**
+ * Whether the pattern starts with `\s*` or `\s+` that must take all leading white space:
+ * the next token (after any opening parentheses of capturing groups) is `\S` or a literal
+ * that is no white space. Answers the pattern without it.
+ */
+std::optional<std::string> withoutLeadingBlanks(std::string_view pattern, bool& some) {
+    if (!pattern.starts_with("\\s*") && !pattern.starts_with("\\s+")) {
+        return std::nullopt;
+    }
+    some = pattern[2] == '+';
+    std::string_view rest = pattern.substr(3);
+    std::string_view next = rest;
+    while (next.starts_with("(?P<")) {
+        std::size_t close = next.find('>');
+        if (close == std::string_view::npos) {
+            return std::nullopt;
+        }
+        next.remove_prefix(close + 1);
+    }
+    bool literal = !next.empty() && ((next[0] >= 'A' && next[0] <= 'Z') || (next[0] >= 'a' && next[0] <= 'z') ||
+                                     (next[0] >= '0' && next[0] <= '9') || next[0] == '_' || next[0] == '#');
+    bool notBlank = next.starts_with("\\S");
+    // A quantifier after the literal could let it match nothing.
+    std::size_t after = notBlank ? 2 : 1;
+    bool quantified = next.size() > after && (next[after] == '*' || next[after] == '?' || next[after] == '{');
+    if ((!literal && !notBlank) || quantified) {
+        return std::nullopt;
+    }
+    return std::string(rest);
+}
+
+bool isRe2Blank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
+}
+
+/** Number of leading characters that RE2's \s matches; runs of spaces go eight at a time. */
+std::size_t leadingBlanks(std::string_view line) {
+    constexpr std::uint64_t SPACES = 0x2020202020202020ULL;
+    std::size_t blanks = 0;
+    for (; blanks + 8 <= line.size(); blanks += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, line.data() + blanks, sizeof(word));
+        if (word != SPACES) {
+            break;
+        }
+    }
+    while (blanks < line.size() && isRe2Blank(line[blanks])) {
+        ++blanks;
+    }
+    return blanks;
+}
+
 }  // namespace
 
 LinePattern::LinePattern(std::string_view pattern) : pattern_(pattern) {
     auto rest = findTrailingRest(pattern);
     prefixOnly_ = rest.has_value();
+    std::string compiled = prefixOnly_ ? rest->prefix : pattern_;
+    bool some = false;
+    if (auto stripped = withoutLeadingBlanks(compiled, some)) {
+        leadingBlanks_ = some ? ELeadingBlanks::SOME : ELeadingBlanks::ANY;
+        compiled = *stripped;
+    }
     RE2::Options options;
     options.set_log_errors(false);
-    regex_ = std::make_unique<RE2>(prefixOnly_ ? rest->prefix : pattern_, options);
+    regex_ = std::make_unique<RE2>(compiled, options);
     if (!regex_->ok()) {
         throw IllegalArgumentException("Invalid pattern " + pattern_ + ": " + regex_->error());
     }
@@ -138,7 +199,6 @@ LinePattern::LinePattern(std::string_view pattern) : pattern_(pattern) {
     for (const auto& [name, index] : regex_->NamedCapturingGroups()) {
         groupNames_[static_cast<std::size_t>(index)] = name;
     }
-    runsToLineEnd_.assign(groups, false);
     if (prefixOnly_) {
         runsToLineEnd_[0] = true;
         for (int index : rest->closedGroups) {
@@ -149,27 +209,58 @@ LinePattern::LinePattern(std::string_view pattern) : pattern_(pattern) {
 
 LinePattern::~LinePattern() = default;
 
+std::size_t LinePattern::blanksToSkip(std::string_view line) const {
+    if (leadingBlanks_ == ELeadingBlanks::NONE) {
+        return 0;
+    }
+    std::size_t blanks = leadingBlanks(line);
+    return blanks == 0 && leadingBlanks_ == ELeadingBlanks::SOME ? NO_MATCH : blanks;
+}
+
 bool LinePattern::matches(std::string_view line) const {
-    return regex_->Match(re2::StringPiece(line.data(), line.size()), 0, line.size(),
+    std::size_t skipped = blanksToSkip(line);
+    if (skipped == NO_MATCH) {
+        return false;
+    }
+    std::string_view text = line.substr(skipped);
+    return regex_->Match(re2::StringPiece(text.data(), text.size()), 0, text.size(),
                          prefixOnly_ ? RE2::ANCHOR_START : RE2::ANCHOR_BOTH, nullptr, 0);
 }
 
-std::optional<LineMatch> LinePattern::match(std::string_view line) const {
-    std::array<re2::StringPiece, MAX_GROUPS> pieces;
-    re2::StringPiece text(line.data(), line.size());
-    if (!regex_->Match(text, 0, line.size(), prefixOnly_ ? RE2::ANCHOR_START : RE2::ANCHOR_BOTH, pieces.data(),
-                       static_cast<int>(groupNames_.size()))) {
-        return std::nullopt;
+bool LinePattern::match(std::string_view line, LineMatch& match) const {
+    std::size_t skipped = blanksToSkip(line);
+    if (skipped == NO_MATCH) {
+        return false;
     }
-    LineMatch result(*this, line);
-    for (std::size_t i = 0; i < groupNames_.size(); ++i) {
+    std::string_view text = line.substr(skipped);
+    std::array<re2::StringPiece, MAX_GROUPS> pieces;
+    std::size_t groups = groupNames_.size();
+    if (!regex_->Match(re2::StringPiece(text.data(), text.size()), 0, text.size(),
+                       prefixOnly_ ? RE2::ANCHOR_START : RE2::ANCHOR_BOTH, pieces.data(), static_cast<int>(groups))) {
+        return false;
+    }
+    match.pattern_ = this;
+    match.line_ = line;
+    match.asciiLine_ = false;
+    for (std::size_t i = 0; i < groups; ++i) {
+        auto& span = match.spans_[i];
         if (pieces[i].data() == nullptr) {
+            span.offset = LineMatch::ABSENT;
             continue;
         }
-        auto& span = result.spans_[i];
-        span.present = true;
         span.offset = static_cast<std::size_t>(pieces[i].data() - line.data());
         span.length = runsToLineEnd_[i] ? line.size() - span.offset : pieces[i].size();
+    }
+    // The whole match includes the skipped white space.
+    match.spans_[0].length += match.spans_[0].offset;
+    match.spans_[0].offset = 0;
+    return true;
+}
+
+std::optional<LineMatch> LinePattern::match(std::string_view line) const {
+    LineMatch result;
+    if (!match(line, result)) {
+        return std::nullopt;
     }
     return result;
 }
@@ -184,7 +275,7 @@ std::size_t LinePattern::groupIndex(std::string_view name) const {
 }
 
 std::optional<std::string_view> LineMatch::group(std::size_t index) const {
-    if (index >= pattern_->groupCount() || !spans_[index].present) {
+    if (pattern_ == nullptr || index >= pattern_->groupCount() || spans_[index].offset == ABSENT) {
         return std::nullopt;
     }
     return line_.substr(spans_[index].offset, spans_[index].length);
@@ -195,15 +286,33 @@ std::optional<std::string_view> LineMatch::group(std::string_view name) const {
 }
 
 std::string_view LineMatch::text(std::string_view name) const {
-    return group(name).value_or(std::string_view());
+    return text(pattern_->groupIndex(name));
+}
+
+std::optional<std::size_t> LineMatch::start(std::size_t index) const {
+    if (pattern_ == nullptr || index >= pattern_->groupCount() || spans_[index].offset == ABSENT) {
+        return std::nullopt;
+    }
+    if (asciiLine_) {
+        return spans_[index].offset;
+    }
+    std::string_view before = line_.substr(0, spans_[index].offset);
+    std::uint64_t highBits = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= before.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, before.data() + i, sizeof(word));
+        highBits |= word;
+    }
+    for (; i < before.size(); ++i) {
+        highBits |= static_cast<unsigned char>(before[i]);
+    }
+    bool ascii = (highBits & 0x8080808080808080ULL) == 0;
+    return ascii ? before.size() : halvenot::lib::commons::string::UnicodeUtils::utf16Length(before);
 }
 
 std::optional<std::size_t> LineMatch::start(std::string_view name) const {
-    std::size_t index = pattern_->groupIndex(name);
-    if (!spans_[index].present) {
-        return std::nullopt;
-    }
-    return halvenot::lib::commons::string::UnicodeUtils::utf16Length(line_.substr(0, spans_[index].offset));
+    return start(pattern_->groupIndex(name));
 }
 
 }  // namespace quorvane::build::cli::binarysize

@@ -33,14 +33,18 @@ std::uint64_t NumberUtils::parseHexadecimal(std::string_view text) {
     if (text.size() < 3 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) {
         fail(text, "not a hexadecimal number");
     }
+    std::string_view digits = text.substr(2);
+    while (digits.size() > 1 && digits[0] == '0') {
+        digits.remove_prefix(1);
+    }
+    if (digits.size() > 16) {
+        fail(text, hexDigit(digits[0]) < 0 ? "not a hexadecimal number" : "larger than 64 bits");
+    }
     std::uint64_t value = 0;
-    for (char c : text.substr(2)) {
+    for (char c : digits) {
         int digit = hexDigit(c);
         if (digit < 0) {
             fail(text, "not a hexadecimal number");
-        }
-        if (value > (UINT64_MAX >> 4)) {
-            fail(text, "larger than 64 bits");
         }
         value = (value << 4) | static_cast<std::uint64_t>(digit);
     }

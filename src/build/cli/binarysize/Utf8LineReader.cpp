@@ -12,45 +12,59 @@ namespace {
 
 using halvenot::lib::commons::string::UnicodeUtils;
 
-bool isAscii(std::string_view text) {
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + i, sizeof(word));
-        if ((word & 0x8080808080808080ULL) != 0) {
-            return false;
-        }
-    }
-    for (; i < text.size(); ++i) {
-        if (static_cast<unsigned char>(text[i]) >= 0x80) {
-            return false;
-        }
-    }
-    return true;
+constexpr std::uint64_t ONES = 0x0101010101010101ULL;
+constexpr std::uint64_t HIGH_BITS = 0x8080808080808080ULL;
+
+/**
+ * Marks the bytes of a word that equal `byte` with their high bit. Borrows may also mark
+ * bytes above a marked one, so only the lowest mark is certain, which is all we use.
+ */
+std::uint64_t bytesEqual(std::uint64_t word, unsigned char byte) {
+    std::uint64_t probe = word ^ (ONES * byte);
+    return (probe - ONES) & ~probe & HIGH_BITS;
 }
 
-/** The first line feed or carriage return in [begin, end), or end. */
-const char* findTerminator(const char* begin, const char* end) {
-    const auto* lineFeed = static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)));
-    const char* limit = lineFeed != nullptr ? lineFeed : end;
-    const auto* carriageReturn =
-        static_cast<const char*>(std::memchr(begin, '\r', static_cast<std::size_t>(limit - begin)));
-    return carriageReturn != nullptr ? carriageReturn : limit;
+/**
+ * The first line feed or carriage return in [begin, end), or end, testing eight bytes
+ * at a time; `highBits` collects the high bits of the bytes before it (non-zero when a
+ * byte of 0x80 or more lies there).
+ */
+const char* findTerminator(const char* begin, const char* end, std::uint64_t& highBits) {
+    const char* c = begin;
+    for (; end - c >= 8; c += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, c, sizeof(word));
+        std::uint64_t terminators = bytesEqual(word, '\n') | bytesEqual(word, '\r');
+        if (terminators != 0) {
+            auto index = static_cast<unsigned>(__builtin_ctzll(terminators)) / 8;
+            highBits |= word & HIGH_BITS & ((std::uint64_t{1} << (index * 8)) - 1);
+            return c + index;
+        }
+        highBits |= word & HIGH_BITS;
+    }
+    for (; c != end; ++c) {
+        if (*c == '\n' || *c == '\r') {
+            return c;
+        }
+        highBits |= static_cast<unsigned char>(*c) & 0x80U;
+    }
+    return end;
 }
 
 }  // namespace
 
-Utf8LineReader::Utf8LineReader(CharacterSource& source) : source_(source), buffer_(BUFFER_SIZE) {}
+Utf8LineReader::Utf8LineReader(halvenot::lib::commons::io::InputStream& input)
+    : input_(input), buffer_(BUFFER_SIZE) {}
 
 bool Utf8LineReader::fill() {
     if (exhausted_) {
         return false;
     }
     if (closed_) {
-        throw halvenot::lib::commons::error::IOException("Stream closed: " + source_.name());
+        throw halvenot::lib::commons::error::IOException("Stream closed");
     }
     position_ = 0;
-    end_ = source_.read(buffer_.data(), buffer_.size());
+    end_ = input_.read(buffer_);
     if (end_ == 0) {
         exhausted_ = true;
         return false;
@@ -61,6 +75,7 @@ bool Utf8LineReader::fill() {
 bool Utf8LineReader::readLine(std::string& line) {
     line.clear();
     bool started = false;
+    std::uint64_t highBits = 0;
     while (true) {
         if (position_ == end_ && !fill()) {
             break;
@@ -75,20 +90,20 @@ bool Utf8LineReader::readLine(std::string& line) {
         started = true;
         const char* begin = buffer_.data() + position_;
         const char* end = buffer_.data() + end_;
-        const char* terminator = findTerminator(begin, end);
-        line.append(begin, terminator);
-        if (terminator == end) {
-            position_ = end_;
-            continue;
+        const char* terminator = findTerminator(begin, end, highBits);
+        line.append(begin, static_cast<std::size_t>(terminator - begin));
+        position_ = static_cast<std::size_t>(terminator - buffer_.data());
+        if (terminator != end) {
+            skipLineFeed_ = *terminator == '\r';
+            ++position_;
+            break;
         }
-        skipLineFeed_ = *terminator == '\r';
-        position_ = static_cast<std::size_t>(terminator - buffer_.data()) + 1;
-        break;
     }
     if (!started) {
         return false;
     }
-    if (!isAscii(line) && !UnicodeUtils::isValidUtf8(line)) {
+    lastLineAscii_ = highBits == 0;
+    if (!lastLineAscii_ && !UnicodeUtils::isValidUtf8(line)) {
         line = UnicodeUtils::sanitizeUtf8(line);
     }
     ++linesRead_;
@@ -99,7 +114,7 @@ void Utf8LineReader::close() {
     closed_ = true;
     exhausted_ = false;
     position_ = end_ = 0;
-    source_.close();
+    input_.close();
 }
 
 }  // namespace quorvane::build::cli::binarysize

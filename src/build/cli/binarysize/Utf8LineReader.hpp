@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "build/cli/binarysize/CharacterSource.hpp"
+#include "lib/commons/io/InputStream.hpp"
 
 namespace quorvane::build::cli::binarysize {
 
 /**
- * Splits a character source into lines, reading it forward in chunks. A line ends at a
+ * Splits a byte stream into lines, reading it forward in chunks. A line ends at a
  * line feed, a carriage return, or a carriage return directly followed by a line feed
  * (one terminator even when the two arrive in different chunks); no other character
  * ends a line. A last line without terminator is still a line; a terminator at the very
@@ -21,10 +21,13 @@ class Utf8LineReader {
 public:
     static constexpr std::size_t BUFFER_SIZE = 64 * 1024;
 
-    explicit Utf8LineReader(CharacterSource& source);
+    explicit Utf8LineReader(halvenot::lib::commons::io::InputStream& input);
 
     /** Reads the next line into `line` (without terminator); false at the end of the input. */
     bool readLine(std::string& line);
+
+    /** Whether the line read last holds ASCII characters only. */
+    bool lastLineAscii() const { return lastLineAscii_; }
 
     /** Number of lines delivered so far. */
     std::uint64_t linesRead() const { return linesRead_; }
@@ -34,13 +37,14 @@ public:
 private:
     bool fill();
 
-    CharacterSource& source_;
+    halvenot::lib::commons::io::InputStream& input_;
     std::vector<char> buffer_;
     std::size_t position_ = 0;
     std::size_t end_ = 0;
     bool exhausted_ = false;
     bool skipLineFeed_ = false;
     bool closed_ = false;
+    bool lastLineAscii_ = true;
     std::uint64_t linesRead_ = 0;
 };
 

@@ -5,20 +5,43 @@
 #include <string>
 #include <vector>
 
-#include "build/cli/binarysize/StringCharacterSource.hpp"
 #include "lib/commons/error/Exceptions.hpp"
+#include "lib/commons/io/InputStream.hpp"
 
 namespace {
 
 using quorvane::build::cli::binarysize::BinaryInfoParserBase;
 using quorvane::build::cli::binarysize::LineMatch;
 using quorvane::build::cli::binarysize::LinePattern;
-using quorvane::build::cli::binarysize::StringCharacterSource;
+
+/** Bytes handed out in chunks of a fixed size, to split line ends and characters across reads. */
+class ChunkedInputStream : public halvenot::lib::commons::io::InputStream {
+public:
+    ChunkedInputStream(std::string text, std::size_t chunkSize = 65536)
+        : text_(std::move(text)), chunkSize_(chunkSize) {}
+
+    std::size_t read(std::span<char> buffer) override {
+        if (closed_) {
+            throw halvenot::lib::commons::error::IOException("Stream closed");
+        }
+        std::size_t count = std::min({buffer.size(), chunkSize_, text_.size() - position_});
+        text_.copy(buffer.data(), count, position_);
+        position_ += count;
+        return count;
+    }
+    void close() override { closed_ = true; }
+
+private:
+    std::string text_;
+    std::size_t chunkSize_;
+    std::size_t position_ = 0;
+    bool closed_ = false;
+};
 
 /** Opens the grammar operations of the base for the test. */
 class LineParser : public BinaryInfoParserBase {
 public:
-    explicit LineParser(StringCharacterSource& source) : BinaryInfoParserBase(source) {}
+    explicit LineParser(ChunkedInputStream& input) : BinaryInfoParserBase(input, "<text>") {}
     using BinaryInfoParserBase::accept;
     using BinaryInfoParserBase::advance;
     using BinaryInfoParserBase::getCurrentLine;
@@ -36,7 +59,7 @@ public:
 };
 
 std::vector<std::string> linesOf(const std::string& text, std::size_t chunkSize) {
-    StringCharacterSource source(text, chunkSize);
+    ChunkedInputStream source(text, chunkSize);
     LineParser parser(source);
     return parser.remainingLines();
 }
@@ -71,7 +94,7 @@ TEST(BinaryInfoParserBaseTest, SplitsLinesAtLineFeedCarriageReturnAndBoth) {
 TEST(BinaryInfoParserBaseTest, AcceptsOnlyWholeLinesThatThePredicateAllows) {
     static const LinePattern WORD(R"((?P<word>\w+))");
     static const LinePattern INDENTED(R"(\s+(?P<word>\w+))");
-    StringCharacterSource source("first second\n  third\nfourth");
+    ChunkedInputStream source("first second\n  third\nfourth");
     LineParser parser(source);
 
     EXPECT_FALSE(parser.accept(WORD));  // matches only the beginning of the line
@@ -97,7 +120,7 @@ TEST(BinaryInfoParserBaseTest, AcceptsOnlyWholeLinesThatThePredicateAllows) {
 
 TEST(BinaryInfoParserBaseTest, MatchOutlivesTheReadOfTheNextLine) {
     static const LinePattern SHORT(R"((?P<text>.*))");
-    StringCharacterSource source("ab\ncd\n", 1);
+    ChunkedInputStream source("ab\ncd\n", 1);
     LineParser parser(source);
     auto first = parser.accept(SHORT);
     ASSERT_TRUE(first);
@@ -106,7 +129,7 @@ TEST(BinaryInfoParserBaseTest, MatchOutlivesTheReadOfTheNextLine) {
 
 TEST(BinaryInfoParserBaseTest, PredicateFailureKeepsTheLine) {
     static const LinePattern ANY(".*");
-    StringCharacterSource source("x\n");
+    ChunkedInputStream source("x\n");
     LineParser parser(source);
     EXPECT_THROW(parser.accept(ANY, [](const LineMatch&) -> bool { throw std::runtime_error("refused"); }),
                  std::runtime_error);
@@ -115,7 +138,7 @@ TEST(BinaryInfoParserBaseTest, PredicateFailureKeepsTheLine) {
 }
 
 TEST(BinaryInfoParserBaseTest, ReadingAfterCloseFails) {
-    StringCharacterSource source("a\nb\nc\n", 1);
+    ChunkedInputStream source("a\nb\nc\n", 1);
     LineParser parser(source);
     parser.close();
     EXPECT_THROW(parser.advance(), halvenot::lib::commons::error::IOException);

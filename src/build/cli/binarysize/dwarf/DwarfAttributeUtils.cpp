@@ -71,6 +71,33 @@ const LinePattern DwarfAttributeUtils::INDEXED_ADDRESS_PATTERN(
     R"re(\(indexed)re" JAVA_SPACE R"re(\([0-9a-f]+\))re" JAVA_SPACE R"re(address)re" JAVA_SPACE R"re(=)re" JAVA_SPACE
     R"re((?P<address>0x[0-9a-f]+)\))re");
 
+namespace {
+
+/**
+ * Narrower forms of three patterns for the values met almost always: no quotation mark
+ * inside a quoted text, no parenthesis inside a verbose value. RE2 matches them in one
+ * pass, several times faster than the patterns they stand in for, whose greedy groups
+ * must find the last closing mark. Wherever a narrow form matches, the full pattern
+ * matches too, with the same groups; everywhere else the full pattern decides.
+ */
+#define NO_QUOTE R"re([^"\n\r\x{85}\x{2028}\x{2029}])re"
+const LinePattern SIMPLE_STRING_PATTERN(R"re(\()re" NO_QUOTE R"re(*"(?P<string>)re" NO_QUOTE R"re(+)"\))re");
+const LinePattern SIMPLE_INDIRECT_OFFSET_PATTERN(
+    R"re(\((?P<offset>0x[0-9a-f]+))re" JAVA_SPACE R"re("(?P<name>)re" NO_QUOTE R"re(+)"\))re");
+const LinePattern SIMPLE_ATTRIBUTE_WITH_TYPE_PATTERN(
+    R"re(\[DW_FORM_(?P<type>\w+)\])re" JAVA_SPACE
+    R"re(+(?P<value>\([^)\n\r\x{85}\x{2028}\x{2029}]+\)))re");
+#undef NO_QUOTE
+
+std::optional<LineMatch> matchEither(const LinePattern& narrow, const LinePattern& full, std::string_view text) {
+    if (auto match = narrow.match(text)) {
+        return match;
+    }
+    return full.match(text);
+}
+
+}  // namespace
+
 #undef JAVA_SPACE
 #undef JAVA_DOT
 
@@ -102,7 +129,7 @@ std::optional<std::string> DwarfAttributeUtils::getAttributeValue(std::string_vi
             return join({"(", reference->text("address"), " \"", reference->text("name"), "\")"});
         }
         case EDwarfValueType::STRING: {
-            auto string = STRING_IN_PARENTHESES_PATTERN.match(value);
+            auto string = matchEither(SIMPLE_STRING_PATTERN, STRING_IN_PARENTHESES_PATTERN, value);
             if (!string) {
                 throw IllegalStateException();
             }
@@ -135,7 +162,7 @@ DwarfReadResult<DwarfAttributeUtils::NormalisedValue> DwarfAttributeUtils::readN
     if (!stored->starts_with("[DW_FORM_")) {
         return result;  // a plain value: kind EMPTY, the text as it is
     }
-    auto verbose = DWARF_ATTRIBUTE_WITH_TYPE_PATTERN.match(*stored);
+    auto verbose = matchEither(SIMPLE_ATTRIBUTE_WITH_TYPE_PATTERN, DWARF_ATTRIBUTE_WITH_TYPE_PATTERN, *stored);
     if (!verbose) {
         return result;  // not a single-line verbose value; read as it stands
     }
@@ -263,7 +290,7 @@ namespace {
 
 /** The offset of a reference in the plain shape, or why there is none. */
 DwarfReadResult<std::uint64_t> referencedOffset(std::string_view value) {
-    auto reference = DwarfAttributeUtils::INDIRECT_OFFSET_PATTERN.match(value);
+    auto reference = matchEither(SIMPLE_INDIRECT_OFFSET_PATTERN, DwarfAttributeUtils::INDIRECT_OFFSET_PATTERN, value);
     if (!reference) {
         return EDwarfReadFailure::MALFORMED_VALUE;
     }
@@ -317,7 +344,7 @@ DwarfReadResult<std::string> DwarfAttributeUtils::readString(const DwarfEntryVie
     if (!value) {
         return value.failure();
     }
-    auto string = STRING_IN_PARENTHESES_PATTERN.match(value->text());
+    auto string = matchEither(SIMPLE_STRING_PATTERN, STRING_IN_PARENTHESES_PATTERN, value->text());
     if (!string) {
         return EDwarfReadFailure::MALFORMED_VALUE;
     }

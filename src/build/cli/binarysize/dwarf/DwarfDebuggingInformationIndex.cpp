@@ -1,71 +1,86 @@
 #include "build/cli/binarysize/dwarf/DwarfDebuggingInformationIndex.hpp"
 
+#include <algorithm>
+#include <numeric>
+#include <unordered_map>
+
 #include "lib/commons/error/Exceptions.hpp"
 
 namespace quorvane::build::cli::binarysize::dwarf {
 
 namespace {
 
-std::uint64_t mix(std::uint64_t key) {
-    key ^= key >> 33;
-    key *= 0xff51afd7ed558ccdULL;
-    key ^= key >> 33;
-    return key;
-}
+// Beyond this many runs of growing offsets, one hash table answers faster than a walk per run.
+constexpr std::size_t MAX_WALKED_RUNS = 8;
 
 }  // namespace
 
-std::size_t DwarfDebuggingInformationIndex::slotOf(std::uint64_t offset) const {
-    std::size_t mask = keys_.size() - 1;
-    std::size_t slot = mix(offset) & mask;
-    while (slots_[slot] != EMPTY_SLOT && keys_[slot] != offset) {
-        slot = (slot + 1) & mask;
-    }
-    return slot;
-}
-
-void DwarfDebuggingInformationIndex::grow() {
-    std::vector<std::uint64_t> oldKeys = std::move(keys_);
-    std::vector<std::uint32_t> oldSlots = std::move(slots_);
-    std::size_t capacity = oldKeys.empty() ? 1024 : oldKeys.size() * 2;
-    keys_.assign(capacity, 0);
-    slots_.assign(capacity, EMPTY_SLOT);
-    for (std::size_t i = 0; i < oldKeys.size(); ++i) {
-        if (oldSlots[i] != EMPTY_SLOT) {
-            std::size_t slot = slotOf(oldKeys[i]);
-            keys_[slot] = oldKeys[i];
-            slots_[slot] = oldSlots[i];
-        }
-    }
-}
-
-void DwarfDebuggingInformationIndex::put(std::uint64_t offset, const IndexedEntry& entry) {
-    if ((entries_.size() + 1) * 2 > keys_.size()) {
-        grow();
-    }
-    std::size_t slot = slotOf(offset);
-    if (slots_[slot] != EMPTY_SLOT) {
-        IndexedEntry& stored = entries_[slots_[slot]];
-        if (stored.sequence < entry.sequence) {
-            stored = entry;
-        }
-        return;
-    }
-    if (entries_.size() >= EMPTY_SLOT) {
+std::uint32_t DwarfDebuggingInformationIndex::add(std::uint64_t offset) {
+    if (offsets_.size() >= NONE) {
         throw halvenot::lib::commons::error::IllegalStateException("Too many DWARF entries to index");
     }
-    keys_[slot] = offset;
-    slots_[slot] = static_cast<std::uint32_t>(entries_.size());
+    if (offsets_.empty() || offset <= offsets_.back()) {
+        runStarts_.push_back(offsets_.size());
+    }
+    offsets_.push_back(offset);
+    contents_.push_back(NONE);
+    return static_cast<std::uint32_t>(offsets_.size() - 1);
+}
+
+void DwarfDebuggingInformationIndex::set(std::uint32_t position, const IndexedEntry& entry) {
+    contents_[position] = static_cast<std::uint32_t>(entries_.size());
     entries_.push_back(entry);
 }
 
-const DwarfDebuggingInformationIndex::IndexedEntry* DwarfDebuggingInformationIndex::get(
-    std::uint64_t offset) const {
-    if (keys_.empty()) {
+const DwarfDebuggingInformationIndex::IndexedEntry* DwarfDebuggingInformationIndex::entryAt(
+    std::uint32_t position) const {
+    if (position == NONE || contents_[position] == NONE) {
         return nullptr;
     }
-    std::size_t slot = slotOf(offset);
-    return slots_[slot] == EMPTY_SLOT ? nullptr : &entries_[slots_[slot]];
+    return &entries_[contents_[position]];
+}
+
+std::vector<std::uint32_t> DwarfDebuggingInformationIndex::find(const std::vector<std::uint64_t>& offsets) const {
+    std::vector<std::uint32_t> positions(offsets.size(), NONE);
+    if (runStarts_.size() > MAX_WALKED_RUNS) {
+        std::unordered_map<std::uint64_t, std::uint32_t> latest;
+        latest.reserve(offsets_.size());
+        for (std::size_t position = 0; position < offsets_.size(); ++position) {
+            latest[offsets_[position]] = static_cast<std::uint32_t>(position);
+        }
+        for (std::size_t i = 0; i < offsets.size(); ++i) {
+            auto found = latest.find(offsets[i]);
+            if (found != latest.end()) {
+                positions[i] = found->second;
+            }
+        }
+        return positions;
+    }
+    std::vector<std::size_t> order(offsets.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&offsets](std::size_t left, std::size_t right) {
+        return offsets[left] < offsets[right];
+    });
+    // Offsets grow strictly within a run; the latest run that holds an offset wins.
+    for (std::size_t run = runStarts_.size(); run-- > 0;) {
+        std::size_t position = runStarts_[run];
+        std::size_t end = run + 1 < runStarts_.size() ? runStarts_[run + 1] : offsets_.size();
+        for (std::size_t wanted : order) {
+            if (positions[wanted] != NONE) {
+                continue;
+            }
+            while (position < end && offsets_[position] < offsets[wanted]) {
+                ++position;
+            }
+            if (position == end) {
+                break;
+            }
+            if (offsets_[position] == offsets[wanted]) {
+                positions[wanted] = static_cast<std::uint32_t>(position);
+            }
+        }
+    }
+    return positions;
 }
 
 }  // namespace quorvane::build::cli::binarysize::dwarf

@@ -2,54 +2,57 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
-#include <string_view>
+#include <limits>
 #include <vector>
+
+#include "build/cli/binarysize/StringArena.hpp"
 
 namespace quorvane::build::cli::binarysize::dwarf {
 
 /**
- * The entries that references may lead to, by numeric offset. Only what a reference
- * can use of an entry is kept (its declaration and its own specification), so the index
- * of a large dump stays small. When several entries carry one offset, the one later in
- * pre-order wins, whatever order they are put in.
+ * The entries of a dump by numeric offset, for following references. Every entry is
+ * registered in pre-order; when several carry one offset, the one later in pre-order is
+ * the one found. Of an entry only what a reference can use is kept, as the printed
+ * attribute texts (read when a reference leads there): its name, declaring file and
+ * line, and its own DW_AT_specification. Entries without any of these, and artificial
+ * ones, are registered without content, so that they still hide an earlier namesake.
  */
 class DwarfDebuggingInformationIndex {
 public:
-    /** Whether and where an entry's DW_AT_specification leads. */
-    enum class ESpecification : std::uint8_t { NONE, UNREADABLE, OFFSET };
+    using StoredText = StringArena::StoredText;
+    static constexpr std::uint32_t NONE = std::numeric_limits<std::uint32_t>::max();
 
-    /** What the index keeps of an entry. */
+    /** What the index keeps of an entry that a reference may use. */
     struct IndexedEntry {
-        std::uint64_t sequence = 0;  // position in pre-order
-        bool usable = false;         // false for an entry that no reference may use (artificial, say)
-        bool functionTag = false;    // a subprogram or inlined subroutine
-        ESpecification specification = ESpecification::NONE;
-        std::uint64_t specificationOffset = 0;
-        bool declared = false;  // name, file and line were read
-        std::string_view name;
-        std::string_view file;
-        std::uint64_t line = 0;
+        bool functionTag = false;  // a subprogram or an inlined subroutine
+        StoredText name;           // the printed values; none when the entry lacks the attribute
+        StoredText file;
+        StoredText line;
+        StoredText specification;
     };
 
-    /** Stores the entry under the offset unless an entry later in pre-order is stored there. */
-    void put(std::uint64_t offset, const IndexedEntry& entry);
+    /** Registers the next entry in pre-order; answers its position. */
+    std::uint32_t add(std::uint64_t offset);
 
-    /** The entry stored under the offset, or null. */
-    const IndexedEntry* get(std::uint64_t offset) const;
+    /** Gives the entry at the position its content. */
+    void set(std::uint32_t position, const IndexedEntry& entry);
 
-    std::size_t size() const { return entries_.size(); }
+    /**
+     * For each offset, the position of the last entry in pre-order that carries it, or
+     * NONE. Answers all at once: the offsets are sorted and walked along with the index.
+     */
+    std::vector<std::uint32_t> find(const std::vector<std::uint64_t>& offsets) const;
+
+    /** The content of the entry at the position; null when it has none. */
+    const IndexedEntry* entryAt(std::uint32_t position) const;
+
+    std::size_t size() const { return offsets_.size(); }
 
 private:
-    static constexpr std::uint32_t EMPTY_SLOT = UINT32_MAX;
-
-    std::size_t slotOf(std::uint64_t offset) const;
-    void grow();
-
-    // Open addressing with linear probing: offsets and positions in entries_ side by side.
-    std::vector<std::uint64_t> keys_;
-    std::vector<std::uint32_t> slots_;
+    std::vector<std::uint64_t> offsets_;   // by position
+    std::vector<std::uint32_t> contents_;  // by position: index into entries_, or NONE
     std::vector<IndexedEntry> entries_;
+    std::vector<std::size_t> runStarts_;   // positions where the offsets start to grow anew
 };
 
 }  // namespace quorvane::build::cli::binarysize::dwarf

@@ -33,10 +33,6 @@ private:
     std::vector<DwarfDebuggingInformationEntry> topLevel_;
 };
 
-std::size_t columnOf(const LineMatch& match) {
-    return *match.start("indentation");
-}
-
 }  // namespace
 
 const LinePattern DwarfDumpParser::SECTION_INTRO_LINE(R"((?P<name>\.\w+) contents:)");
@@ -48,7 +44,40 @@ const LinePattern DwarfDumpParser::DWARF_ATTRIBUTE_LINE(
 const LinePattern DwarfDumpParser::DWARF_ATTRIBUTE_CONTINUATION_LINE(R"(\s+(?P<indentation>(?P<value>\S.*)))");
 const LinePattern DwarfDumpParser::NULL_LINE(R"((0x[0-9a-f]+):\s*(?P<indentation>NULL))");
 
-DwarfDumpParser::DwarfDumpParser(CharacterSource& source) : BinaryInfoParserBase(source) {}
+namespace {
+
+const std::size_t SECTION_NAME = DwarfDumpParser::SECTION_INTRO_LINE.groupIndex("name");
+const std::size_t TAG_OFFSET = DwarfDumpParser::DWARF_TAG_LINE.groupIndex("offset");
+const std::size_t TAG_NAME = DwarfDumpParser::DWARF_TAG_LINE.groupIndex("name");
+const std::size_t ATTRIBUTE_NAME = DwarfDumpParser::DWARF_ATTRIBUTE_LINE.groupIndex("name");
+const std::size_t ATTRIBUTE_VALUE = DwarfDumpParser::DWARF_ATTRIBUTE_LINE.groupIndex("value");
+const std::size_t CONTINUATION_VALUE = DwarfDumpParser::DWARF_ATTRIBUTE_CONTINUATION_LINE.groupIndex("value");
+constexpr std::size_t NOT_KEPT = static_cast<std::size_t>(-1);
+
+// Where the group "indentation" starts is the column of a line of each shape.
+const std::size_t TAG_COLUMN = DwarfDumpParser::DWARF_TAG_LINE.groupIndex("indentation");
+const std::size_t ATTRIBUTE_COLUMN = DwarfDumpParser::DWARF_ATTRIBUTE_LINE.groupIndex("indentation");
+const std::size_t CONTINUATION_COLUMN = DwarfDumpParser::DWARF_ATTRIBUTE_CONTINUATION_LINE.groupIndex("indentation");
+const std::size_t NULL_COLUMN = DwarfDumpParser::NULL_LINE.groupIndex("indentation");
+
+// Cheap tests of what a line needs to match a pattern, so that most lines meet the one
+// pattern they fit and no other. They only ever rule a pattern out.
+bool mayBeTagOrNullLine(std::string_view line) {
+    return line.size() > 3 && line[0] == '0' && line[1] == 'x';
+}
+
+bool mayBeTagLine(std::string_view line) {
+    return line.find("DW_TAG_") != std::string_view::npos;
+}
+
+bool mayBeContinuationLine(std::string_view line) {
+    return !line.empty() && (line[0] == ' ' || line[0] == '\t' || line[0] == '\f' || line[0] == '\r');
+}
+
+}  // namespace
+
+DwarfDumpParser::DwarfDumpParser(halvenot::lib::commons::io::InputStream& input, std::string inputName)
+    : BinaryInfoParserBase(input, std::move(inputName)) {}
 
 std::vector<DwarfDebuggingInformationEntry> DwarfDumpParser::parse() {
     TreeBuilder builder;
@@ -60,7 +89,7 @@ void DwarfDumpParser::parse(DwarfEntryHandler& handler) {
     handler_ = &handler;
     while (!isEof()) {
         if (auto heading = accept(SECTION_INTRO_LINE)) {
-            parseSection(std::string(heading->text("name")));
+            parseSection(std::string(heading->text(SECTION_NAME)));
         } else {
             advance();
         }
@@ -84,6 +113,8 @@ void DwarfDumpParser::parseDebugInfoSection() {
     while (!isEof()) {
         if (nextLine().empty()) {
             advance();
+        } else if (!mayBeTagOrNullLine(nextLine())) {
+            return;
         } else if (auto tagLine = accept(DWARF_TAG_LINE)) {
             parseDwarfTag(*tagLine);
         } else if (!accept(ANY_DWARF_ENTRY_LINE)) {
@@ -97,10 +128,10 @@ void DwarfDumpParser::openEntry(const LineMatch& tagLine) {
         openEntries_.emplace_back();
     }
     OpenEntry& open = openEntries_[depth_++];
-    open.column = columnOf(tagLine);
+    open.column = *tagLine.start(TAG_COLUMN);
     open.hasChildren = false;
     open.childListClosed = false;
-    open.entry.reset(tagLine.text("offset"), tagLine.text("name"));
+    open.entry.reset(tagLine.text(TAG_OFFSET), tagLine.text(TAG_NAME));
     handler_->startEntry(open.entry);
 }
 
@@ -116,22 +147,25 @@ void DwarfDumpParser::parseDwarfTag(const LineMatch& tagLine) {
             continue;
         }
         if (nextLineStartsAttribute()) {
-            if (auto attributeLine = accept(DWARF_ATTRIBUTE_LINE)) {
-                if (columnOf(*attributeLine) <= column) {
+            if (auto attributeLine = accept(attributeLines_)) {
+                if (*attributeLine->start(ATTRIBUTE_COLUMN) <= column) {
                     failIndentation();
                 }
                 parseAttribute(open, *attributeLine);
                 continue;
             }
         }
-        if (auto child = accept(DWARF_TAG_LINE,
-                                [column](const LineMatch& match) { return columnOf(match) > column; })) {
+        if (!mayBeTagOrNullLine(nextLine())) {
+            // neither a child nor a NULL line: the entry ends here
+        } else if (auto child = !mayBeTagLine(nextLine())
+                                    ? nullptr
+                                    : accept(DWARF_TAG_LINE,
+                                             [column](const LineMatch& match) { return *match.start(TAG_COLUMN) > column; })) {
             open.hasChildren = true;
             openEntry(*child);
             continue;
-        }
-        if (auto nullLine = accept(NULL_LINE)) {
-            std::size_t nullColumn = columnOf(*nullLine);
+        } else if (auto nullLine = accept(NULL_LINE)) {
+            std::size_t nullColumn = *nullLine->start(NULL_COLUMN);
             if (nullColumn > column && !open.hasChildren && !open.childListClosed) {
                 // The entry announced children but has none: this NULL ends its empty child list.
                 open.childListClosed = true;
@@ -147,33 +181,41 @@ void DwarfDumpParser::parseDwarfTag(const LineMatch& tagLine) {
 }
 
 bool DwarfDumpParser::nextLineStartsAttribute() const {
-    // Every attribute line holds "DW_AT_" after its leading blanks: a cheap test before the pattern.
+    // Every attribute line holds "DW_AT_": a cheap test before the pattern.
     const std::string& line = nextLine();
-    std::size_t first = line.find_first_not_of(" \t\n\f\r");
-    return first != std::string::npos && line.compare(first, 6, "DW_AT_") == 0;
+    return line.find("DW_AT_") != std::string::npos;
 }
 
 void DwarfDumpParser::parseAttribute(OpenEntry& open, const LineMatch& attributeLine) {
-    std::size_t column = columnOf(attributeLine);
-    std::string name(attributeLine.text("name"));
-    open.entry.addAttribute(name, attributeLine.text("value"));
+    std::size_t column = *attributeLine.start(ATTRIBUTE_COLUMN);
+    std::string_view name = attributeLine.text(ATTRIBUTE_NAME);
+    // An attribute that the handler has no use for is read (and checked) all the same, but not kept.
+    std::size_t attribute = handler_->keepsAttribute(name)
+                                ? open.entry.addAttribute(name, attributeLine.text(ATTRIBUTE_VALUE))
+                                : NOT_KEPT;
     while (!isEof()) {
         const std::string& line = nextLine();
         std::size_t first = 0;
+        while (first + 8 <= line.size() && line.compare(first, 8, "        ") == 0) {
+            first += 8;
+        }
         while (first < line.size() && static_cast<unsigned char>(line[first]) <= 32) {
             ++first;
         }
         if (line.compare(first, 3, "DW_") == 0) {
             return;  // the next attribute, or a line the entry deals with
         }
-        auto continuation = accept(DWARF_ATTRIBUTE_CONTINUATION_LINE);
-        if (!continuation) {
+        const LineMatch* continuation =
+            mayBeContinuationLine(line) ? accept(DWARF_ATTRIBUTE_CONTINUATION_LINE) : nullptr;
+        if (continuation == nullptr) {
             return;
         }
-        if (columnOf(*continuation) <= column) {
+        if (*continuation->start(CONTINUATION_COLUMN) <= column) {
             failIndentation();
         }
-        open.entry.continueAttribute(name, continuation->text("value"));
+        if (attribute != NOT_KEPT) {
+            open.entry.continueAttribute(attribute, continuation->text(CONTINUATION_VALUE));
+        }
     }
 }
 

@@ -29,7 +29,7 @@ public:
     static const LinePattern DWARF_ATTRIBUTE_CONTINUATION_LINE;
     static const LinePattern NULL_LINE;
 
-    explicit DwarfDumpParser(CharacterSource& source);
+    DwarfDumpParser(halvenot::lib::commons::io::InputStream& input, std::string inputName);
 
     /** Streams every entry to the handler, in dump order. IOException for an indentation mismatch. */
     void parse(DwarfEntryHandler& handler);
@@ -53,6 +53,7 @@ private:
     bool nextLineStartsAttribute() const;
     [[noreturn]] void failIndentation() const;
 
+    LineMatchCache attributeLines_{DWARF_ATTRIBUTE_LINE};
     DwarfEntryHandler* handler_ = nullptr;
     std::vector<OpenEntry> openEntries_;  // grows with the deepest nesting seen, reused afterwards
     std::size_t depth_ = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "build/cli/binarysize/dwarf/DwarfEntryView.hpp"
 
 namespace quorvane::build::cli::binarysize::dwarf {
@@ -16,6 +18,12 @@ public:
 
     virtual void startEntry(const DwarfEntryView& entry) = 0;
     virtual void endEntry(const DwarfEntryView& entry) = 0;
+
+    /** Whether entries handed to the handler should carry the attribute; all of them unless told otherwise. */
+    virtual bool keepsAttribute(std::string_view name) const {
+        (void)name;
+        return true;
+    }
 };
 
 }  // namespace quorvane::build::cli::binarysize::dwarf

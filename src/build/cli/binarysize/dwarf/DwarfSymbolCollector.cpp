@@ -9,7 +9,7 @@ namespace quorvane::build::cli::binarysize::dwarf {
 namespace {
 
 using Utils = DwarfAttributeUtils;
-using ESpecification = DwarfDebuggingInformationIndex::ESpecification;
+using IndexedEntry = DwarfDebuggingInformationIndex::IndexedEntry;
 
 constexpr std::string_view LOW_PC = "DW_AT_low_pc";
 constexpr std::string_view ABSTRACT_ORIGIN = "DW_AT_abstract_origin";
@@ -19,118 +19,124 @@ constexpr std::string_view DECL_LINE = "DW_AT_decl_line";
 constexpr std::string_view NAME = "DW_AT_name";
 constexpr std::string_view LOCATION = "DW_AT_location";
 
+/** An indexed entry seen through the attribute readers: the kept attribute texts and nothing else. */
+class IndexedEntryView : public DwarfEntryView {
+public:
+    IndexedEntryView(std::uint64_t offset, const IndexedEntry& entry) : entry_(entry) {
+        char text[24];
+        std::snprintf(text, sizeof(text), "%#llx", static_cast<unsigned long long>(offset));
+        offset_ = text;
+    }
+
+    std::string_view offset() const override { return offset_; }
+    std::string_view tagName() const override { return entry_.functionTag ? "DW_TAG_subprogram" : "DW_TAG_"; }
+
+    std::optional<std::string_view> getAttribute(std::string_view name) const override {
+        const StringArena::StoredText* text = name == NAME              ? &entry_.name
+                                              : name == DECL_FILE       ? &entry_.file
+                                              : name == DECL_LINE       ? &entry_.line
+                                              : name == SPECIFICATION   ? &entry_.specification
+                                                                        : nullptr;
+        if (text == nullptr || !*text) {
+            return std::nullopt;
+        }
+        return text->view();
+    }
+
+    void forEachAttribute(const std::function<void(std::string_view, std::string_view)>& visitor) const override {
+        for (std::string_view name : {NAME, DECL_FILE, DECL_LINE, SPECIFICATION}) {
+            if (auto value = getAttribute(name)) {
+                visitor(name, *value);
+            }
+        }
+    }
+
+    std::string toString() const override { return "indexed entry at " + offset_; }
+
+private:
+    const IndexedEntry& entry_;
+    std::string offset_;
+};
+
 }  // namespace
 
-DwarfSymbolCollector::DwarfSymbolCollector() : texts_(std::make_unique<StringArena>()) {}
+bool DwarfSymbolCollector::keepsAttribute(std::string_view name) const {
+    return name == NAME || name == DECL_FILE || name == DECL_LINE || name == LOW_PC || name == LOCATION ||
+           name == SPECIFICATION || name == ABSTRACT_ORIGIN || name == "DW_AT_artificial";
+}
 
 void DwarfSymbolCollector::startEntry(const DwarfEntryView& entry) {
-    std::uint64_t offset = Utils::parseOffset(entry.offset());
-    std::uint64_t largest = open_.empty() ? offset : std::max(offset, open_.back().largestOffset);
-    open_.push_back({nextSequence_++, offset, largest});
+    open_.push_back(index_.add(Utils::parseOffset(entry.offset())));
 }
 
 void DwarfSymbolCollector::endEntry(const DwarfEntryView& entry) {
-    OpenEntry open = open_.back();
+    std::uint32_t position = open_.back();
     open_.pop_back();
-    // Entries end after their children, so an ancestor with the same offset is yet to come.
-    bool ancestorMayShareOffset = !open_.empty() && open.offset <= open_.back().largestOffset;
     if (Utils::isArtificial(entry)) {
-        DwarfDebuggingInformationIndex::IndexedEntry unusable;
-        unusable.sequence = open.sequence;
-        if (ancestorMayShareOffset || mayBeIndexed(open.offset)) {
-            index_.put(open.offset, unusable);
-        }
-        return;
+        return;  // registered without content: never followed
     }
-    std::optional<Declaration> declaration = readDeclaration(entry);
-    index(entry, open, ancestorMayShareOffset, declaration);
+    auto name = entry.getAttribute(NAME);
+    auto file = entry.getAttribute(DECL_FILE);
+    auto line = entry.getAttribute(DECL_LINE);
+    auto specification = entry.getAttribute(SPECIFICATION);
+    bool functionTag = Utils::isFunctionTag(entry.tagName());
+    if ((name && file && line) || specification) {
+        // Kept as printed and read only when a reference leads here.
+        IndexedEntry indexed;
+        indexed.functionTag = functionTag;
+        if (name && file && line) {
+            indexed.name = texts_->store(*name);
+            indexed.file = fileTexts(*file).printed;
+            indexed.line = texts_->store(*line);
+        }
+        if (specification) {
+            indexed.specification = texts_->store(*specification);
+        }
+        index_.set(position, indexed);
+    }
     auto tag = DwarfTagTypes::getDwarfTagType(entry.tagName());
     if (!tag) {
         return;
     }
     if (*tag == EDwarfTagType::VARIABLE) {
-        collectVariable(entry, open, declaration);
-    } else {
-        collectFunction(entry, open, *tag, declaration);
+        collectVariable(entry, position);
+    } else if (entry.hasAttribute(LOW_PC)) {
+        collectFunction(entry, position, *tag);
     }
 }
 
-std::optional<std::string_view> DwarfSymbolCollector::readFile(const DwarfEntryView& entry) {
-    std::string_view printed = *entry.getAttribute(DECL_FILE);
-    // Files repeat through the whole dump: each printed value is read once.
+DwarfSymbolCollector::FileTexts& DwarfSymbolCollector::fileTexts(std::string_view printed) {
     auto known = files_.find(printed);
-    if (known != files_.end()) {
-        return known->second;
+    if (known == files_.end()) {
+        known = files_.emplace(std::string(printed), FileTexts{texts_->store(printed), std::nullopt}).first;
     }
-    auto file = Utils::readString(entry, DECL_FILE);
-    std::optional<std::string_view> stored;
-    if (file) {
-        stored = texts_->store(*file);
-    }
-    files_.emplace(std::string(printed), stored);
-    return stored;
+    return known->second;
 }
 
-std::optional<DwarfSymbolCollector::Declaration> DwarfSymbolCollector::readDeclaration(
-    const DwarfEntryView& entry) {
-    if (!entry.hasAttribute(NAME) || !entry.hasAttribute(DECL_FILE) || !entry.hasAttribute(DECL_LINE)) {
+std::optional<DwarfSymbolCollector::Declaration> DwarfSymbolCollector::readDeclaration(const DwarfEntryView& entry) {
+    auto printedFile = entry.getAttribute(DECL_FILE);
+    if (!printedFile || !entry.hasAttribute(NAME) || !entry.hasAttribute(DECL_LINE)) {
         return std::nullopt;
     }
     auto name = Utils::readString(entry, NAME);
-    if (!name) {
-        return std::nullopt;
-    }
-    auto file = readFile(entry);
-    if (!file) {
-        return std::nullopt;
-    }
     auto line = Utils::readLine(entry);
-    if (!line) {
+    if (!name || !line) {
         return std::nullopt;
     }
-    return Declaration{texts_->store(*name), *file, *line};
+    FileTexts& file = fileTexts(*printedFile);
+    if (!file.read) {
+        auto read = Utils::readString(entry, DECL_FILE);
+        file.read = read ? texts_->store(*read) : StoredText();
+    }
+    if (!*file.read) {
+        return std::nullopt;
+    }
+    return Declaration{texts_->store(*name), *file.read, *line};
 }
 
-void DwarfSymbolCollector::index(const DwarfEntryView& entry, const OpenEntry& open, bool ancestorMayShareOffset,
-                                 const std::optional<Declaration>& declaration) {
-    DwarfDebuggingInformationIndex::IndexedEntry indexed;
-    indexed.sequence = open.sequence;
-    indexed.functionTag = Utils::isFunctionTag(entry.tagName());
-    if (entry.hasAttribute(SPECIFICATION)) {
-        auto offset = Utils::readOffset(entry);
-        if (offset && offset->has_value()) {
-            indexed.specification = ESpecification::OFFSET;
-            indexed.specificationOffset = **offset;
-        } else {
-            indexed.specification = ESpecification::UNREADABLE;
-        }
-    }
-    if (declaration) {
-        indexed.declared = true;
-        indexed.name = declaration->name;
-        indexed.file = declaration->file;
-        indexed.line = declaration->line;
-    }
-    indexed.usable = indexed.declared || indexed.specification != ESpecification::NONE;
-    // An entry that a reference cannot use is indexed only to hide an earlier one of the same offset.
-    if (indexed.usable || ancestorMayShareOffset || mayBeIndexed(open.offset)) {
-        index_.put(open.offset, indexed);
-        largestIndexedOffset_ = std::max(largestIndexedOffset_.value_or(0), open.offset);
-    }
-}
-
-bool DwarfSymbolCollector::mayBeIndexed(std::uint64_t offset) const {
-    // Offsets grow through a unit, so the lookup is needed only when they start over.
-    return largestIndexedOffset_ && offset <= *largestIndexedOffset_ && index_.get(offset) != nullptr;
-}
-
-void DwarfSymbolCollector::collectFunction(const DwarfEntryView& entry, const OpenEntry& open, EDwarfTagType tag,
-                                           const std::optional<Declaration>& declaration) {
-    if (!entry.hasAttribute(LOW_PC)) {
-        return;  // declarations, abstract instances and functions described by address ranges
-    }
-    Candidate candidate{open.sequence, 0, open.offset, ESource::SELF, EDwarfTagType::SUBPROGRAM,
-                        tag == EDwarfTagType::INLINED_SUBROUTINE, {}};
+void DwarfSymbolCollector::collectFunction(const DwarfEntryView& entry, std::uint32_t position, EDwarfTagType tag) {
+    Candidate candidate{0, 0, {}, position, ESource::SELF, EDwarfTagType::SUBPROGRAM,
+                        tag == EDwarfTagType::INLINED_SUBROUTINE};
     if (entry.hasAttribute(ABSTRACT_ORIGIN)) {
         auto origin = Utils::readAbstractOrigin(entry);
         if (!origin) {
@@ -147,9 +153,12 @@ void DwarfSymbolCollector::collectFunction(const DwarfEntryView& entry, const Op
         candidate.source = ESource::SPECIFICATION;
         candidate.offset = **specified;
     } else {
+        // A function without declaration file or line, or whose declaration cannot be read.
+        auto declaration = readDeclaration(entry);
         if (!declaration) {
             return;
         }
+        candidate.offset = Utils::parseOffset(entry.offset());
         candidate.declaration = *declaration;
     }
     auto address = Utils::readFunctionAddress(entry);
@@ -160,15 +169,14 @@ void DwarfSymbolCollector::collectFunction(const DwarfEntryView& entry, const Op
     candidates_.push_back(candidate);
 }
 
-void DwarfSymbolCollector::collectVariable(const DwarfEntryView& entry, const OpenEntry& open,
-                                           const std::optional<Declaration>& declaration) {
+void DwarfSymbolCollector::collectVariable(const DwarfEntryView& entry, std::uint32_t position) {
     auto location = entry.getAttribute(LOCATION);
     bool addressLocation = location && Utils::LOCATION_ADDRESS_PATTERN.matches(*location);
     // Without an address, a declaration line marks a local variable or a declaration without storage.
     if (!addressLocation && (!entry.hasAttribute(DECL_FILE) || entry.hasAttribute(DECL_LINE))) {
         return;
     }
-    Candidate candidate{open.sequence, 0, open.offset, ESource::SELF, EDwarfTagType::VARIABLE, false, {}};
+    Candidate candidate{0, 0, {}, position, ESource::SELF, EDwarfTagType::VARIABLE, false};
     if (entry.hasAttribute(SPECIFICATION)) {
         auto specified = Utils::readOffset(entry);
         if (!specified || !specified->has_value()) {
@@ -177,9 +185,11 @@ void DwarfSymbolCollector::collectVariable(const DwarfEntryView& entry, const Op
         candidate.source = ESource::SPECIFICATION;
         candidate.offset = **specified;
     } else {
+        auto declaration = readDeclaration(entry);
         if (!declaration) {
             return;
         }
+        candidate.offset = Utils::parseOffset(entry.offset());
         candidate.declaration = *declaration;
     }
     auto address = Utils::readVariableAddress(entry);
@@ -190,34 +200,62 @@ void DwarfSymbolCollector::collectVariable(const DwarfEntryView& entry, const Op
     candidates_.push_back(candidate);
 }
 
-bool DwarfSymbolCollector::resolveReference(Candidate& candidate) const {
-    if (candidate.source == ESource::SELF) {
-        return true;
-    }
-    const auto* target = index_.get(candidate.offset);
-    if (target == nullptr || !target->usable) {
-        return false;
-    }
-    // An origin that is itself the definition of a declaration names that declaration.
-    if (candidate.source == ESource::ORIGIN && target->specification != ESpecification::NONE) {
-        if (!target->functionTag || target->specification != ESpecification::OFFSET) {
-            return false;
-        }
-        candidate.offset = target->specificationOffset;
-        target = index_.get(candidate.offset);
-        if (target == nullptr || !target->usable) {
-            return false;
+void DwarfSymbolCollector::resolveReferences() {
+    // Two rounds: the referenced entries, then the declarations that origins name by their
+    // own specification. A candidate whose reference leads nowhere usable is dropped.
+    std::vector<std::size_t> pending;
+    for (std::size_t i = 0; i < candidates_.size(); ++i) {
+        if (candidates_[i].source != ESource::SELF) {
+            pending.push_back(i);
         }
     }
-    if (!target->declared) {
-        return false;
+    std::vector<bool> dropped(candidates_.size(), false);
+    for (int round = 0; round < 2 && !pending.empty(); ++round) {
+        std::vector<std::uint64_t> offsets;
+        offsets.reserve(pending.size());
+        for (std::size_t i : pending) {
+            offsets.push_back(candidates_[i].offset);
+        }
+        std::vector<std::uint32_t> positions = index_.find(offsets);
+        std::vector<std::size_t> next;
+        for (std::size_t k = 0; k < pending.size(); ++k) {
+            Candidate& candidate = candidates_[pending[k]];
+            const IndexedEntry* target = index_.entryAt(positions[k]);
+            if (target == nullptr) {
+                dropped[pending[k]] = true;
+                continue;
+            }
+            IndexedEntryView view(candidate.offset, *target);
+            if (round == 0 && candidate.source == ESource::ORIGIN && target->specification) {
+                auto specified = Utils::readOffset(view);
+                if (!target->functionTag || !specified || !specified->has_value()) {
+                    dropped[pending[k]] = true;
+                    continue;
+                }
+                candidate.offset = **specified;
+                next.push_back(pending[k]);
+                continue;
+            }
+            auto declaration = readDeclaration(view);
+            if (!declaration) {
+                dropped[pending[k]] = true;
+                continue;
+            }
+            candidate.declaration = *declaration;
+        }
+        pending = std::move(next);
     }
-    candidate.declaration = {target->name, target->file, target->line};
-    return true;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < candidates_.size(); ++i) {
+        if (!dropped[i]) {
+            candidates_[kept++] = candidates_[i];
+        }
+    }
+    candidates_.resize(kept);
 }
 
 DwarfSymbolResolver DwarfSymbolCollector::finish() {
-    std::erase_if(candidates_, [this](Candidate& candidate) { return !resolveReference(candidate); });
+    resolveReferences();
     // Per address: a function or variable before an inlined subroutine, then the latest in pre-order.
     std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& left, const Candidate& right) {
         if (left.address != right.address) {
@@ -226,7 +264,7 @@ DwarfSymbolResolver DwarfSymbolCollector::finish() {
         if (left.inlined != right.inlined) {
             return !left.inlined;
         }
-        return left.sequence > right.sequence;
+        return left.position > right.position;
     });
     std::vector<DwarfSymbolResolver::StoredSymbol> symbols;
     for (const Candidate& candidate : candidates_) {
@@ -237,8 +275,8 @@ DwarfSymbolResolver DwarfSymbolCollector::finish() {
                            candidate.declaration.file, candidate.declaration.line, candidate.type});
     }
     candidates_ = {};
-    files_ = {};
     index_ = {};
+    files_ = {};
     return DwarfSymbolResolver(std::move(texts_), std::move(symbols));
 }
 

@@ -17,9 +17,9 @@ namespace quorvane::build::cli::binarysize::dwarf {
 
 /**
  * Collects the symbols of a dump while it streams by, keeping only what the resolver
- * needs: the declarations that references may lead to and one candidate per function
- * or variable with a fixed address. References are followed once the whole dump is
- * read, so they may point forward, and into other units.
+ * needs: the entries that references may lead to and one candidate per function or
+ * variable with a fixed address. References are followed once the whole dump is read,
+ * so they may point forward, and into other units.
  *
  * Which entries give a symbol, and from which entry name, file and line come:
  * - a subprogram or inlined subroutine with DW_AT_low_pc: with DW_AT_abstract_origin,
@@ -35,64 +35,58 @@ namespace quorvane::build::cli::binarysize::dwarf {
  */
 class DwarfSymbolCollector : public DwarfEntryHandler {
 public:
-    DwarfSymbolCollector();
-
     void startEntry(const DwarfEntryView& entry) override;
     void endEntry(const DwarfEntryView& entry) override;
+    /** Only the attributes that decide about symbols and references. */
+    bool keepsAttribute(std::string_view name) const override;
 
     /** The resolver of everything collected; the collector is spent afterwards. */
     DwarfSymbolResolver finish();
 
 private:
+    using StoredText = StringArena::StoredText;
+
     enum class ESource : std::uint8_t { SELF, ORIGIN, SPECIFICATION };
 
-    struct OpenEntry {
-        std::uint64_t sequence;
-        std::uint64_t offset;
-        std::uint64_t largestOffset;  // of this entry and all entries around it
-    };
-
     struct Declaration {
-        std::string_view name;
-        std::string_view file;
+        StoredText name;
+        StoredText file;
         std::uint64_t line = 0;
     };
 
     struct Candidate {
-        std::uint64_t sequence;
         std::uint64_t address;
         std::uint64_t offset;  // of the entry that supplies the declaration (the referenced one until resolved)
+        Declaration declaration;
+        std::uint32_t position;  // of the function or variable entry, in pre-order
         ESource source;
         EDwarfTagType type;
         bool inlined;
-        Declaration declaration;
+    };
+
+    /** A printed file value, kept once, and the file read from it (none when unreadable), once asked for. */
+    struct FileTexts {
+        StoredText printed;
+        std::optional<StoredText> read;
     };
 
     std::optional<Declaration> readDeclaration(const DwarfEntryView& entry);
-    std::optional<std::string_view> readFile(const DwarfEntryView& entry);
-    void index(const DwarfEntryView& entry, const OpenEntry& open, bool ancestorMayShareOffset,
-               const std::optional<Declaration>& declaration);
-    void collectFunction(const DwarfEntryView& entry, const OpenEntry& open, EDwarfTagType tag,
-                         const std::optional<Declaration>& declaration);
-    void collectVariable(const DwarfEntryView& entry, const OpenEntry& open,
-                         const std::optional<Declaration>& declaration);
-    bool resolveReference(Candidate& candidate) const;
-
-    bool mayBeIndexed(std::uint64_t offset) const;
+    FileTexts& fileTexts(std::string_view printed);
+    void collectFunction(const DwarfEntryView& entry, std::uint32_t position, EDwarfTagType tag);
+    void collectVariable(const DwarfEntryView& entry, std::uint32_t position);
+    void resolveReferences();
 
     struct TextHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
     };
 
-    std::unique_ptr<StringArena> texts_;
-    std::unordered_map<std::string, std::optional<std::string_view>, TextHash, std::equal_to<>>
-        files_;  // printed value -> file
+    std::unique_ptr<StringArena> texts_ = std::make_unique<StringArena>();
+    // Printed file values recur through the whole dump: each distinct one is kept and read once.
+    std::unordered_map<std::string, FileTexts, TextHash, std::equal_to<>> files_;
     DwarfDebuggingInformationIndex index_;
-    std::vector<OpenEntry> open_;
+    std::vector<std::uint32_t> open_;  // positions of the entries being read
     std::vector<Candidate> candidates_;
-    std::uint64_t nextSequence_ = 0;
-    std::optional<std::uint64_t> largestIndexedOffset_;
 };
 
 }  // namespace quorvane::build::cli::binarysize::dwarf

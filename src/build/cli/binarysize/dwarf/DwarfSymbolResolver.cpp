@@ -35,8 +35,8 @@ std::optional<DwarfSymbolInformation> DwarfSymbolResolver::resolve(std::uint64_t
     if (found == symbols_.end() || found->address != address) {
         return std::nullopt;
     }
-    return DwarfSymbolInformation(found->offset, found->address, std::string(found->name), found->type,
-                                  std::string(found->file), found->line);
+    return DwarfSymbolInformation(found->offset, found->address, std::string(found->name.view()), found->type,
+                                  std::string(found->file.view()), found->line);
 }
 
 }  // namespace quorvane::build::cli::binarysize::dwarf

@@ -36,8 +36,8 @@ private:
     struct StoredSymbol {
         std::uint64_t address;
         std::uint64_t offset;
-        std::string_view name;
-        std::string_view file;
+        StringArena::StoredText name;
+        StringArena::StoredText file;
         std::uint64_t line;
         EDwarfTagType type;
     };

@@ -5,12 +5,11 @@
 namespace quorvane::build::cli::binarysize::dwarf {
 
 std::optional<std::string_view> StreamedDwarfEntry::getAttribute(std::string_view name) const {
-    for (std::size_t i = 0; i < count_; ++i) {
-        if (attributes_[i].name == name) {
-            return std::string_view(attributes_[i].value);
-        }
+    const Attribute* attribute = find(name);
+    if (attribute == nullptr) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return std::string_view(attribute->value);
 }
 
 std::string StreamedDwarfEntry::toString() const {
@@ -42,7 +41,7 @@ void StreamedDwarfEntry::reset(std::string_view offset, std::string_view tagName
     count_ = 0;
 }
 
-StreamedDwarfEntry::Attribute* StreamedDwarfEntry::find(std::string_view name) {
+const StreamedDwarfEntry::Attribute* StreamedDwarfEntry::find(std::string_view name) const {
     for (std::size_t i = 0; i < count_; ++i) {
         if (attributes_[i].name == name) {
             return &attributes_[i];
@@ -51,24 +50,24 @@ StreamedDwarfEntry::Attribute* StreamedDwarfEntry::find(std::string_view name) {
     return nullptr;
 }
 
-void StreamedDwarfEntry::addAttribute(std::string_view name, std::string_view value) {
-    if (Attribute* existing = find(name)) {
-        existing->value.assign(value);
-        return;
+std::size_t StreamedDwarfEntry::addAttribute(std::string_view name, std::string_view value) {
+    for (std::size_t i = 0; i < count_; ++i) {
+        if (attributes_[i].name == name) {
+            attributes_[i].value.assign(value);
+            return i;
+        }
     }
     if (count_ == attributes_.size()) {
         attributes_.emplace_back();
     }
     attributes_[count_].name.assign(name);
     attributes_[count_].value.assign(value);
-    ++count_;
+    return count_++;
 }
 
-void StreamedDwarfEntry::continueAttribute(std::string_view name, std::string_view value) {
-    if (Attribute* existing = find(name)) {
-        existing->value += '\n';
-        existing->value.append(value);
-    }
+void StreamedDwarfEntry::continueAttribute(std::size_t position, std::string_view value) {
+    attributes_[position].value += '\n';
+    attributes_[position].value.append(value);
 }
 
 }  // namespace quorvane::build::cli::binarysize::dwarf

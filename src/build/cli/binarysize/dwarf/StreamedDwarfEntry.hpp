@@ -25,11 +25,14 @@ public:
     /** Starts a new entry with no attributes. */
     void reset(std::string_view offset, std::string_view tagName);
 
-    /** Starts the value of an attribute; a second attribute of the same name replaces the first. */
-    void addAttribute(std::string_view name, std::string_view value);
+    /**
+     * Starts the value of an attribute; a second attribute of the same name replaces the
+     * first. Answers the attribute's position for continueAttribute.
+     */
+    std::size_t addAttribute(std::string_view name, std::string_view value);
 
-    /** Appends a line feed and a continuation line to the attribute's value. */
-    void continueAttribute(std::string_view name, std::string_view value);
+    /** Appends a line feed and a continuation line to the value of the attribute at the position. */
+    void continueAttribute(std::size_t position, std::string_view value);
 
 private:
     struct Attribute {
@@ -37,7 +40,7 @@ private:
         std::string value;
     };
 
-    Attribute* find(std::string_view name);
+    const Attribute* find(std::string_view name) const;
 
     std::string offset_;
     std::string tagName_;

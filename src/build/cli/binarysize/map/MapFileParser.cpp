@@ -54,7 +54,8 @@ const LinePattern MapFileParser::DEAD_STRIPPED_SYMBOL_HEADER_PATTERN(R"(#\s+Size
 const LinePattern MapFileParser::DEAD_STRIPPED_SYMBOL_ENTRY_PATTERN(
     R"((?P<dead>[^\s]+)\s+(?P<size>0x[0-9A-F]+)\s+\[\s*(?P<id>\d+)\]\s(?P<name>.*))");
 
-MapFileParser::MapFileParser(CharacterSource& source) : BinaryInfoParserBase(source) {}
+MapFileParser::MapFileParser(halvenot::lib::commons::io::InputStream& input, std::string inputName)
+    : BinaryInfoParserBase(input, std::move(inputName)) {}
 
 MapFileInformation MapFileParser::parse() {
     while (!isEof()) {
@@ -93,7 +94,7 @@ MapFileInformation MapFileParser::parse() {
         throw IllegalStateException(
             "No linker map of the ld64 layout: none of the lists \"# Object files:\", \"# Sections:\", "
             "\"# Symbols:\" or \"# Dead Stripped Symbols:\" appears in " +
-            sourceName());
+            inputName());
     }
     return MapFileInformation(std::move(binaryFile_), std::move(architecture_), std::move(objectFileEntries_),
                               std::move(sectionEntries_), std::move(symbolEntries_));

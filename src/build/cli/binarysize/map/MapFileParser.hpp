@@ -31,7 +31,7 @@ public:
     static const LinePattern DEAD_STRIPPED_SYMBOL_HEADER_PATTERN;
     static const LinePattern DEAD_STRIPPED_SYMBOL_ENTRY_PATTERN;
 
-    explicit MapFileParser(CharacterSource& source);
+    MapFileParser(halvenot::lib::commons::io::InputStream& input, std::string inputName);
 
     /**
      * Reads the whole input. IllegalStateException for an entry of unknown name and for

@@ -5,19 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "build/cli/binarysize/StringCharacterSource.hpp"
+#include "lib/commons/io/ByteArrayInputStream.hpp"
 #include "lib/commons/error/Exceptions.hpp"
 
 namespace {
 
 using halvenot::lib::commons::error::IOException;
-using quorvane::build::cli::binarysize::StringCharacterSource;
+using halvenot::lib::commons::io::ByteArrayInputStream;
 using quorvane::build::cli::binarysize::dwarf::DwarfDebuggingInformationEntry;
 using quorvane::build::cli::binarysize::dwarf::DwarfDumpParser;
 
 std::vector<DwarfDebuggingInformationEntry> parse(const std::string& dump) {
-    StringCharacterSource source(dump);
-    return DwarfDumpParser(source).parse();
+    ByteArrayInputStream input(dump);
+    return DwarfDumpParser(input, "<dump>").parse();
 }
 
 /** A tree in short: offset, tag without DW_TAG_, attributes without DW_AT_, children in brackets. */

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "build/cli/binarysize/StringCharacterSource.hpp"
+#include "lib/commons/io/ByteArrayInputStream.hpp"
 #include "build/cli/binarysize/dwarf/DwarfDumpParser.hpp"
 #include "build/cli/binarysize/dwarf/DwarfSymbolCollector.hpp"
 #include "lib/commons/enums/EnumTraits.hpp"
@@ -13,7 +13,7 @@
 namespace {
 
 using halvenot::lib::commons::enums::enumName;
-using quorvane::build::cli::binarysize::StringCharacterSource;
+using halvenot::lib::commons::io::ByteArrayInputStream;
 using quorvane::build::cli::binarysize::dwarf::DwarfDumpParser;
 using quorvane::build::cli::binarysize::dwarf::DwarfSymbolCollector;
 using quorvane::build::cli::binarysize::dwarf::DwarfSymbolResolver;
@@ -33,11 +33,11 @@ std::string describe(const DwarfSymbolResolver& resolver, std::uint64_t address)
 /** Resolves the addresses once through entry trees and once streaming; both must agree. */
 std::vector<std::string> resolve(const std::string& units, const std::vector<std::uint64_t>& addresses) {
     std::string dump = ".debug_info contents:\n" + units;
-    StringCharacterSource treeSource(dump);
-    auto fromTrees = DwarfSymbolResolver::createAndExtractSymbols(DwarfDumpParser(treeSource).parse());
-    StringCharacterSource streamSource(dump);
+    ByteArrayInputStream treeInput(dump);
+    auto fromTrees = DwarfSymbolResolver::createAndExtractSymbols(DwarfDumpParser(treeInput, "<dump>").parse());
+    ByteArrayInputStream streamInput(dump);
     DwarfSymbolCollector collector;
-    DwarfDumpParser(streamSource).parse(collector);
+    DwarfDumpParser(streamInput, "<dump>").parse(collector);
     auto streamed = collector.finish();
     std::vector<std::string> symbols;
     for (std::uint64_t address : addresses) {

@@ -5,21 +5,21 @@
 #include <string>
 #include <vector>
 
-#include "build/cli/binarysize/StringCharacterSource.hpp"
+#include "lib/commons/io/ByteArrayInputStream.hpp"
 #include "lib/commons/error/Exceptions.hpp"
 
 namespace {
 
 using halvenot::lib::commons::error::IllegalStateException;
 using halvenot::lib::commons::error::NumberFormatException;
-using quorvane::build::cli::binarysize::StringCharacterSource;
+using halvenot::lib::commons::io::ByteArrayInputStream;
 using quorvane::build::cli::binarysize::map::MapFileInformation;
 using quorvane::build::cli::binarysize::map::MapFileParser;
 using quorvane::build::cli::binarysize::map::MapSymbolEntry;
 
 MapFileInformation parse(const std::string& text) {
-    StringCharacterSource source(text);
-    return MapFileParser(source).parse();
+    ByteArrayInputStream input(text);
+    return MapFileParser(input, "<text>").parse();
 }
 
 /** Each symbol as "name@address+size:file:segment/section", "<<dead>>" for no section. */
@@ -101,13 +101,13 @@ TEST(MapFileParserTest, EntryLinesAndListBoundaries) {
 }
 
 TEST(MapFileParserTest, FindsTheFirstSectionHoldingAnAddress) {
-    StringCharacterSource source(OBJECTS +
+    ByteArrayInputStream input(OBJECTS +
                                  "# Sections:\n"
                                  "0x1000\t0x00000010\t__TEXT\tfirst\n0x1010\t0x00000020\t__TEXT\tsecond\n"
                                  "0x2000\t0x00000000\t__DATA\tempty\n0x2000\t0x00000100\t__DATA\tafter_empty\n"
                                  "0x1000\t0x00001000\t__TEXT\toverlapping\n"
                                  "0xFFFFFFFFFFFFFFF0\t0x00000100\t__HIGH\twrapping\n");
-    MapFileParser parser(source);
+    MapFileParser parser(input, "<text>");
     parser.parse();
     struct Case {
         std::uint64_t address;
