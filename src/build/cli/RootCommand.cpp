@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "build/cli/BinarySizeSubCommand.hpp"
+#include "build/cli/binarysize/commands/ExtractBinarySizeCommand.hpp"
 #include "build/cli/CoverageSubCommand.hpp"
 #include "build/cli/DocumentationPages.hpp"
 #include "build/cli/ExitHelper.hpp"
@@ -53,7 +54,7 @@ void RootCommand::declareCommands(CommandLine::Node root) {
         .name = std::string(BinarySizeSubCommand::NAME),
         .description = std::string(BinarySizeSubCommand::DESCRIPTION),
     });
-    binarysize.addUnavailableCommand({
+    binarysize.addCommand<binarysize::commands::ExtractBinarySizeCommand>({
         .name = "extract",
         .description = "Extracts binary size data from a .map file into a non-code metric report.",
         .footer = DocumentationPages::footer(DocumentationPages::BINARYSIZE_EXTRACT),

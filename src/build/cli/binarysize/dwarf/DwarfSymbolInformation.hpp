@@ -4,6 +4,7 @@
 #include <string>
 
 #include "build/cli/binarysize/dwarf/EDwarfTagType.hpp"
+#include "lib/commons/reflect/RecordDescription.hpp"
 
 namespace quorvane::build::cli::binarysize::dwarf {
 
@@ -26,6 +27,21 @@ public:
     std::uint64_t line() const { return line_; }
 
     bool operator==(const DwarfSymbolInformation&) const = default;
+
+    static constexpr auto describeRecord() {
+        using namespace halvenot::lib::commons::reflect;
+        return record<DwarfSymbolInformation>("DwarfSymbolInformation", "quorvane.build.cli.binarysize.dwarf")
+            .withFields(field<&DwarfSymbolInformation::offset_>("offset"),
+                        field<&DwarfSymbolInformation::address_>("address"),
+                        field<&DwarfSymbolInformation::name_>("name"), field<&DwarfSymbolInformation::type_>("type"),
+                        field<&DwarfSymbolInformation::file_>("file"), field<&DwarfSymbolInformation::line_>("line"))
+            .createdBy(
+                [](std::uint64_t offset, std::uint64_t address, std::string name, EDwarfTagType type,
+                   std::string file, std::uint64_t line) {
+                    return DwarfSymbolInformation(offset, address, std::move(name), type, std::move(file), line);
+                },
+                "offset", "address", "name", "type", "file", "line");
+    }
 
 private:
     std::uint64_t offset_;

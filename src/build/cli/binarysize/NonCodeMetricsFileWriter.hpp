@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "build/cli/binarysize/NonCodeMetricsEntry.hpp"
+
+namespace halvenot::engine::commons::util {
+class JsonWriter;
+}
+namespace halvenot::lib::commons::filesystem {
+class AtomicFileWriter;
+}
+
+namespace quorvane::build::cli::binarysize {
+
+/**
+ * Writes a non-code metrics report entry by entry: one JSON array, compact, under the
+ * shared JSON conventions. The file is made in the output's folder, which must exist
+ * (IOException otherwise), and appears complete on commit, never replacing a file that
+ * appeared meanwhile; without commit nothing remains.
+ */
+class NonCodeMetricsFileWriter {
+public:
+    explicit NonCodeMetricsFileWriter(const std::filesystem::path& file);
+    ~NonCodeMetricsFileWriter();
+
+    NonCodeMetricsFileWriter(const NonCodeMetricsFileWriter&) = delete;
+    NonCodeMetricsFileWriter& operator=(const NonCodeMetricsFileWriter&) = delete;
+
+    void write(const NonCodeMetricsEntry& entry);
+
+    /** Ends the array and puts the file in place. */
+    void commit();
+
+private:
+    std::unique_ptr<halvenot::lib::commons::filesystem::AtomicFileWriter> output_;
+    std::unique_ptr<halvenot::engine::commons::util::JsonWriter> json_;
+};
+
+}  // namespace quorvane::build::cli::binarysize
