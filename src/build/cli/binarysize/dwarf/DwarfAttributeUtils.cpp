@@ -227,19 +227,26 @@ bool DwarfAttributeUtils::isArtificial(const DwarfEntryView& entry) {
     return entry.hasAttribute("DW_AT_artificial");
 }
 
-DwarfReadResult<std::uint64_t> DwarfAttributeUtils::readFunctionAddress(const DwarfEntryView& entry) {
-    if (!isFunctionTag(entry.tagName())) {
+DwarfReadResult<std::uint64_t> DwarfAttributeUtils::readAddress(const DwarfEntryView& entry, bool rightTag,
+                                                                std::string_view name, unsigned acceptedKinds,
+                                                                const LinePattern& pattern) {
+    if (!rightTag) {
         return EDwarfReadFailure::WRONG_TAG;
     }
-    auto value = readNormalised(entry, "DW_AT_low_pc", kindsOf({EDwarfValueType::ADDRESS}));
+    auto value = readNormalised(entry, name, acceptedKinds);
     if (!value) {
         return value.failure();
     }
-    auto address = HEX_IN_PARENTHESES_PATTERN.match(value->text());
+    auto address = pattern.match(value->text());
     if (!address) {
         return EDwarfReadFailure::MALFORMED_VALUE;
     }
     return hexadecimal(address->text("address"));
+}
+
+DwarfReadResult<std::uint64_t> DwarfAttributeUtils::readFunctionAddress(const DwarfEntryView& entry) {
+    return readAddress(entry, isFunctionTag(entry.tagName()), "DW_AT_low_pc", kindsOf({EDwarfValueType::ADDRESS}),
+                       HEX_IN_PARENTHESES_PATTERN);
 }
 
 std::uint64_t DwarfAttributeUtils::getFunctionAddress(const DwarfEntryView& entry) {
@@ -247,19 +254,8 @@ std::uint64_t DwarfAttributeUtils::getFunctionAddress(const DwarfEntryView& entr
 }
 
 DwarfReadResult<std::uint64_t> DwarfAttributeUtils::readVariableAddress(const DwarfEntryView& entry) {
-    if (!DwarfTagTypes::hasTagName(EDwarfTagType::VARIABLE, entry.tagName())) {
-        return EDwarfReadFailure::WRONG_TAG;
-    }
-    auto value =
-        readNormalised(entry, "DW_AT_location", kindsOf({EDwarfValueType::DATA, EDwarfValueType::EXPRLOC}));
-    if (!value) {
-        return value.failure();
-    }
-    auto address = LOCATION_ADDRESS_PATTERN.match(value->text());
-    if (!address) {
-        return EDwarfReadFailure::MALFORMED_VALUE;
-    }
-    return hexadecimal(address->text("address"));
+    return readAddress(entry, DwarfTagTypes::hasTagName(EDwarfTagType::VARIABLE, entry.tagName()), "DW_AT_location",
+                       kindsOf({EDwarfValueType::DATA, EDwarfValueType::EXPRLOC}), LOCATION_ADDRESS_PATTERN);
 }
 
 std::uint64_t DwarfAttributeUtils::getVariableAddress(const DwarfEntryView& entry) {

@@ -127,6 +127,9 @@ private:
 
     static DwarfReadResult<NormalisedValue> readNormalised(const DwarfEntryView& entry, std::string_view name,
                                                             unsigned acceptedKinds);
+    static DwarfReadResult<std::uint64_t> readAddress(const DwarfEntryView& entry, bool rightTag,
+                                                      std::string_view name, unsigned acceptedKinds,
+                                                      const LinePattern& pattern);
     [[noreturn]] static void raise(EDwarfReadFailure failure, const DwarfEntryView& entry, std::string_view name);
     template <class T>
     static T orRaise(const DwarfReadResult<T>& result, const DwarfEntryView& entry, std::string_view name);

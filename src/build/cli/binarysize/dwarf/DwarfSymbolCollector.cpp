@@ -144,60 +144,55 @@ void DwarfSymbolCollector::collectFunction(const DwarfEntryView& entry, std::uin
         }
         candidate.source = ESource::ORIGIN;
         candidate.offset = *origin;
-    } else if (entry.hasAttribute(SPECIFICATION)) {
-        auto specified = Utils::readOffset(entry);
-        if (!DwarfTagTypes::hasTagName(EDwarfTagType::SUBPROGRAM, entry.tagName()) || !specified ||
-            !specified->has_value()) {
-            return;
-        }
-        candidate.source = ESource::SPECIFICATION;
-        candidate.offset = **specified;
-    } else {
-        // A function without declaration file or line, or whose declaration cannot be read.
-        auto declaration = readDeclaration(entry);
-        if (!declaration) {
-            return;
-        }
-        candidate.offset = Utils::parseOffset(entry.offset());
-        candidate.declaration = *declaration;
-    }
-    auto address = Utils::readFunctionAddress(entry);
-    if (!address) {
+    } else if (entry.hasAttribute(SPECIFICATION) &&
+               !DwarfTagTypes::hasTagName(EDwarfTagType::SUBPROGRAM, entry.tagName())) {
+        return;  // an inlined subroutine with a specification but no origin
+    } else if (!nameFromSpecificationOrSelf(entry, candidate)) {
         return;
     }
-    candidate.address = *address;
-    candidates_.push_back(candidate);
+    addCandidate(candidate, Utils::readFunctionAddress(entry));
 }
 
 void DwarfSymbolCollector::collectVariable(const DwarfEntryView& entry, std::uint32_t position) {
     auto location = entry.getAttribute(LOCATION);
-    bool addressLocation = location && Utils::LOCATION_ADDRESS_PATTERN.matches(*location);
+    // Every address location holds DW_OP_addr: most locations (frame offsets, registers) need no pattern.
+    bool addressLocation = location && location->find("DW_OP_addr") != std::string_view::npos &&
+                           Utils::LOCATION_ADDRESS_PATTERN.matches(*location);
     // Without an address, a declaration line marks a local variable or a declaration without storage.
     if (!addressLocation && (!entry.hasAttribute(DECL_FILE) || entry.hasAttribute(DECL_LINE))) {
         return;
     }
     Candidate candidate{0, 0, {}, position, ESource::SELF, EDwarfTagType::VARIABLE, false};
+    if (nameFromSpecificationOrSelf(entry, candidate)) {
+        addCandidate(candidate, Utils::readVariableAddress(entry));
+    }
+}
+
+bool DwarfSymbolCollector::nameFromSpecificationOrSelf(const DwarfEntryView& entry, Candidate& candidate) {
     if (entry.hasAttribute(SPECIFICATION)) {
         auto specified = Utils::readOffset(entry);
         if (!specified || !specified->has_value()) {
-            return;
+            return false;
         }
         candidate.source = ESource::SPECIFICATION;
         candidate.offset = **specified;
-    } else {
-        auto declaration = readDeclaration(entry);
-        if (!declaration) {
-            return;
-        }
-        candidate.offset = Utils::parseOffset(entry.offset());
-        candidate.declaration = *declaration;
+        return true;
     }
-    auto address = Utils::readVariableAddress(entry);
-    if (!address) {
-        return;
+    // Without declaration file or line, or with one that cannot be read, the entry names nothing.
+    auto declaration = readDeclaration(entry);
+    if (!declaration) {
+        return false;
     }
-    candidate.address = *address;
-    candidates_.push_back(candidate);
+    candidate.offset = Utils::parseOffset(entry.offset());
+    candidate.declaration = *declaration;
+    return true;
+}
+
+void DwarfSymbolCollector::addCandidate(Candidate candidate, const DwarfReadResult<std::uint64_t>& address) {
+    if (address) {
+        candidate.address = *address;
+        candidates_.push_back(candidate);
+    }
 }
 
 void DwarfSymbolCollector::resolveReferences() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "build/cli/binarysize/StringArena.hpp"
+#include "build/cli/binarysize/dwarf/DwarfAttributeUtils.hpp"
 #include "build/cli/binarysize/dwarf/DwarfDebuggingInformationIndex.hpp"
 #include "build/cli/binarysize/dwarf/DwarfEntryHandler.hpp"
 #include "build/cli/binarysize/dwarf/DwarfSymbolResolver.hpp"
@@ -74,6 +75,9 @@ private:
     FileTexts& fileTexts(std::string_view printed);
     void collectFunction(const DwarfEntryView& entry, std::uint32_t position, EDwarfTagType tag);
     void collectVariable(const DwarfEntryView& entry, std::uint32_t position);
+    /** Names the candidate after the entry its DW_AT_specification names, or after the entry itself. */
+    bool nameFromSpecificationOrSelf(const DwarfEntryView& entry, Candidate& candidate);
+    void addCandidate(Candidate candidate, const DwarfReadResult<std::uint64_t>& address);
     void resolveReferences();
 
     struct TextHash {
