@@ -10,6 +10,7 @@
 #include "build/cli/commandline/ArgumentFileExpander.hpp"
 #include "build/cli/commandline/ParameterException.hpp"
 #include "build/cli/coverage/commands/CompactCommand.hpp"
+#include "build/cli/coverage/commands/RawTestwiseCommand.hpp"
 #include "cli/logging/ExecutionStrategy.hpp"
 #include "lib/commons/resources/Resource.hpp"
 #include "lib/commons/string/StringUtils.hpp"
@@ -39,7 +40,7 @@ void RootCommand::declareCommands(CommandLine::Node root) {
                        "raw-testwise command instead.",
         .footer = DocumentationPages::footer(DocumentationPages::COVERAGE_TESTWISE),
     });
-    coverage.addUnavailableCommand({
+    coverage.addCommand<coverage::commands::RawTestwiseCommand>({
         .name = "raw-testwise",
         .aliases = {"raw"},
         .description = "Converts multiple Bullseye reports to one raw testwise coverage report.\n"

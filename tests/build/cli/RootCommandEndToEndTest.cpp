@@ -125,26 +125,26 @@ TEST(RootCommandEndToEndTest, HelpOfACommandWinsOverItsRequirementsAndShowsItsOw
 
 TEST(RootCommandEndToEndTest, CommandsNotInThisBuildSayPlainlyTheyAreNotAvailable) {
     for (const auto& arguments : std::vector<std::vector<std::string>>{
-             {"coverage", "raw", "-i", "tests", "-o", "out.txt"},
-             {"coverage", "raw-testwise"},
+             {"coverage", "testwise", "-i", "tests", "-o", "out.txt"},
+             {"coverage", "testwise"},
          }) {
         ProcessResult result = ProcessRunner::runTool(arguments);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err, "The command 'coverage raw-testwise' is not available in this build.\n");
+        EXPECT_EQ(result.err, "The command 'coverage testwise' is not available in this build.\n");
     }
 }
 
 TEST(RootCommandEndToEndTest, StacktraceBeforeOrAfterTheSubCommandLogsTheVersionLineFirst) {
     for (const auto& arguments : std::vector<std::vector<std::string>>{
-             {"--stacktrace", "coverage", "raw", "-i", "x"},
-             {"coverage", "raw", "-i", "x", "--stacktrace"},
-             {"coverage", "--stacktrace", "raw"},
+             {"--stacktrace", "coverage", "raw", "-i", "missing-input", "-o", "missing-input/out.txt"},
+             {"coverage", "raw", "-i", "missing-input", "-o", "missing-input/out.txt", "--stacktrace"},
+             {"coverage", "--stacktrace", "raw", "-i", "missing-input", "-o", "missing-input/out.txt"},
          }) {
         ProcessResult result = ProcessRunner::runTool(arguments);
         EXPECT_EQ(result.status, 1);
         EXPECT_THAT(result.err, MatchesRegex(std::string(VERSION_LOG_LINE) +
-                                             "The command 'coverage raw-testwise' is not available in this build\\.\n"));
+                                             "Input path missing-input does not exist or is not a valid directory\\.\n"));
     }
 }
 

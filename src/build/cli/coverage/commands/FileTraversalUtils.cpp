@@ -37,9 +37,11 @@ std::optional<std::vector<fs::path>> listSubDirectories(const fs::path& director
     return subDirectories;
 }
 
+// Only regular files (or links to them) are reports: reading a pipe, a socket or a device
+// could block or fail, and a dangling link holds nothing.
 bool isReportFile(const fs::path& entry) {
     std::error_code ignored;
-    return !fs::is_directory(entry, ignored) && !FileSystemUtils::isSystemFileName(entry.filename().string());
+    return fs::is_regular_file(entry, ignored) && !FileSystemUtils::isSystemFileName(entry.filename().string());
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace quorvane::build::cli::coverage::commands {
 /**
  * Finds the tests below the input directories of the per-test commands: every
  * "metadata.json" marks a test, and each direct sub-directory next to it is one format
- * folder whose report files are all files of its sub-tree except system file names.
+ * folder whose report files are all regular files of its sub-tree except system file names.
  * Nothing is read from the files here, and folder names are not checked.
  */
 class FileTraversalUtils {

@@ -92,7 +92,9 @@ public:
                                     std::move(externalLink), std::move(associatedSpecItems));
                 },
                 "uniformPath", "testLocations", "parameters", "content", "duration", "result", "message",
-                "readableName", "hash", "coverage", "properties", "externalLink", "associatedSpecItems");
+                "readableName", "hash", "coverage", "properties", "externalLink", "associatedSpecItems")
+            // Written by tools that also serialise the derived emptiness flag; it carries no data.
+            .ignoringJsonProperties("empty");
     }
 
     /** A copy of covered lines per file, each line set its own. */
