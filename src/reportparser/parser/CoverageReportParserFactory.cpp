@@ -12,6 +12,7 @@
 #include "reportparser/jacoco/JaCoCoReportParser.hpp"
 #include "reportparser/jlink/JLinkCsvCoverageReportParser.hpp"
 #include "reportparser/lcov/LcovReportParser.hpp"
+#include "reportparser/llvm/LlvmCoverageReportParser.hpp"
 #include "reportparser/parser/DotCoverReportParser.hpp"
 #include "reportparser/parser/GolangCoverageReportParser.hpp"
 #include "reportparser/parser/IecCoverageReportParser.hpp"
@@ -45,6 +46,7 @@ const std::map<ECoverageFormat, Creator>& factories() {
         {ECoverageFormat::IEC_COVERAGE, creatorOf<IecCoverageReportParser>()},
         {ECoverageFormat::LAUTERBACH_TRACE32, creatorOf<LauterbachTrace32CoverageReportParser>()},
         {ECoverageFormat::LCOV, creatorOf<lcov::LcovReportParser>()},
+        {ECoverageFormat::LLVM, creatorOf<llvm::LlvmCoverageReportParser>()},
         {ECoverageFormat::QUORVANE_COMPACT_COVERAGE, creatorOf<QuorvaneCompactCoverageReportParser>()},
         {ECoverageFormat::SIMPLE, creatorOf<SimpleCoverageReportParser>()},
         {ECoverageFormat::VS_COVERAGE, creatorOf<VsCoverageReportParser>()},

@@ -7,6 +7,7 @@
 #include "lib/commons/error/Exceptions.hpp"
 #include "reportparser/LineParserTestSupport.hpp"
 #include "reportparser/ReportParserException.hpp"
+#include "support/LogCapture.hpp"
 
 namespace {
 
@@ -14,6 +15,7 @@ using halvenot::lib::commons::error::IndexOutOfBoundsException;
 using halvenot::lib::commons::error::NumberFormatException;
 using quorvane::reportparser::ReportParserException;
 using quorvane::reportparser::parser::ECoverageFormat;
+using quorvane::tests::support::LogCapture;
 using namespace quorvane::reportparser::testing;
 
 constexpr auto TRACE32 = ECoverageFormat::LAUTERBACH_TRACE32;
@@ -74,6 +76,15 @@ TEST(LauterbachTrace32CoverageReportParserTest, GivesEachMixedElementOneLineStat
         {exportOf(mixed("a.c", "<line>1<![CDATA[2]]>&#51;</line>", "<cov>s&#116;mt</cov>")).c_str(),
          "a.c: F=123 P= N=\n"},
     });
+}
+
+TEST(LauterbachTrace32CoverageReportParserTest, LogsTheVersionAndElementsWithoutFile) {
+    LogCapture log(LogCapture::REPORT_PARSER_LOGGER);
+    parsed(TRACE32, {exportOf("<mixed><hll><line>3</line><cov>ok</cov></hll></mixed>"), "<List.EXPORT/>"});
+    EXPECT_EQ(log.text(),
+              "info Trace32 version: S.2023\n"
+              "warning Encountered mixed element in report which is missing the 'srcpath' attribute.\n"
+              "info Trace32 version: null\n");
 }
 
 TEST(LauterbachTrace32CoverageReportParserTest, RefusesMalformedExports) {

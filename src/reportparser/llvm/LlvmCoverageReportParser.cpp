@@ -1,0 +1,112 @@
+#include "reportparser/llvm/LlvmCoverageReportParser.hpp"
+
+#include <vector>
+
+#include "engine/commons/util/JsonSerializationException.hpp"
+#include "engine/commons/util/JsonUtils.hpp"
+#include "engine/commons/util/NullableFieldValidator.hpp"
+#include "lib/commons/string/StringUtils.hpp"
+#include "reportparser/ReportParserException.hpp"
+#include "reportparser/compact/ReportFileJsonSource.hpp"
+#include "reportparser/utils/ReportFilePieces.hpp"
+
+namespace quorvane::reportparser::llvm {
+
+using halvenot::engine::commons::util::JsonSerializationException;
+using halvenot::engine::commons::util::JsonUtils;
+using halvenot::engine::commons::util::NullableFieldValidator;
+using halvenot::engine::sourcecode::coverage::CoverageInfoRetriever;
+using halvenot::lib::commons::enums::enumValues;
+using halvenot::lib::commons::string::StringUtils;
+
+namespace {
+
+constexpr std::string_view EXPORT_TYPE = "llvm.coverage.json.export";
+constexpr const char* UNREADABLE = "Unable to parse LLVM Coverage JSON report";
+
+}  // namespace
+
+std::string_view LlvmCoverageReportParser::getVersionString(ELlvmCoverageReportVersion version) {
+    switch (version) {
+        case ELlvmCoverageReportVersion::VERSION_2_0_0:
+            return "2.0.0";
+        case ELlvmCoverageReportVersion::VERSION_2_0_1:
+            break;
+    }
+    return "2.0.1";
+}
+
+void LlvmCoverageReportParser::parseCoverageReport(std::string_view reportContent, CoverageInfoRetriever& retriever) {
+    parse(reportContent, retriever);
+}
+
+void LlvmCoverageReportParser::parseCoverageReportFile(const std::filesystem::path& file,
+                                                       CoverageInfoRetriever& retriever) {
+    if (!utils::ReportFilePieces::isWorthReadingInPieces(file)) {
+        CoverageReportParserBase::parseCoverageReportFile(file, retriever);
+        return;
+    }
+    compact::ReportFileJsonSource source(file);
+    parse(source, retriever);
+}
+
+template <class Input>
+void LlvmCoverageReportParser::parse(Input& input, CoverageInfoRetriever& retriever) {
+    std::optional<LlvmCoverageJson> report;
+    LlvmCoverageJsonVersionAndType versionAndType;
+    try {
+        report = JsonUtils::deserializeFromJson<LlvmCoverageJson>(input);
+        if (!report) {
+            throw JsonSerializationException("The report is the JSON literal null, not an object");
+        }
+        versionAndType = {report->version, report->type};
+        NullableFieldValidator::ensureAllFieldsNonNull(versionAndType);
+    } catch (const JsonSerializationException& failure) {
+        throw ReportParserException(UNREADABLE, failure);
+    }
+    checkTypeAndVersion(versionAndType);
+    try {
+        // Without the text as query: an export may be gigabytes long.
+        NullableFieldValidator::ensureAllFieldsNonNull(*report);
+    } catch (const JsonSerializationException& failure) {
+        throw ReportParserException(UNREADABLE, failure);
+    }
+    parseVersion2Report(*report, retriever);
+}
+
+LlvmCoverageReportParser::ELlvmCoverageReportVersion LlvmCoverageReportParser::checkTypeAndVersion(
+    const LlvmCoverageJsonVersionAndType& versionAndType) {
+    if (*versionAndType.type != EXPORT_TYPE) {
+        throw ReportParserException("Unsupported LLVM Coverage Report Type: " + *versionAndType.type +
+                                    ". Expected '" + std::string(EXPORT_TYPE) + "'.");
+    }
+    std::vector<std::string_view> supported;
+    for (ELlvmCoverageReportVersion version : enumValues<ELlvmCoverageReportVersion>()) {
+        if (getVersionString(version) == *versionAndType.version) {
+            return version;
+        }
+        supported.push_back(getVersionString(version));
+    }
+    throw ReportParserException("Unsupported LLVM Coverage Report Version: " + *versionAndType.version +
+                                ". Supported: " + StringUtils::concat(supported, ", "));
+}
+
+void LlvmCoverageReportParser::parseVersion2Report(const LlvmCoverageJson& report, CoverageInfoRetriever& retriever) {
+    for (const auto& data : *report.data) {
+        parseCoverageData(*data, retriever);
+    }
+}
+
+void LlvmCoverageReportParser::parseCoverageData(const LlvmCoverageData& data, CoverageInfoRetriever& retriever) {
+    for (const auto& file : *data.coveragePerFile) {
+        parseFileCoverage(*file, retriever);
+    }
+}
+
+void LlvmCoverageReportParser::parseFileCoverage(const LlvmFileCoverage& file, CoverageInfoRetriever& retriever) {
+    auto& info = retriever.getOrCreateLineCoverageInfo(*file.filename);
+    const auto branchLines = file.branches.addTo(info);
+    file.segments.addTo(info, branchLines);
+}
+
+}  // namespace quorvane::reportparser::llvm
