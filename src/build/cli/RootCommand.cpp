@@ -11,6 +11,7 @@
 #include "build/cli/commandline/ParameterException.hpp"
 #include "build/cli/coverage/commands/CompactCommand.hpp"
 #include "build/cli/coverage/commands/RawTestwiseCommand.hpp"
+#include "build/cli/coverage/commands/TestwiseCommand.hpp"
 #include "cli/logging/ExecutionStrategy.hpp"
 #include "lib/commons/resources/Resource.hpp"
 #include "lib/commons/string/StringUtils.hpp"
@@ -34,7 +35,7 @@ void RootCommand::declareCommands(CommandLine::Node root) {
         .description = "Converts multiple coverage reports to one Quorvane Compact Coverage report.",
         .footer = DocumentationPages::footer(DocumentationPages::COVERAGE_COMPACT),
     });
-    coverage.addUnavailableCommand({
+    coverage.addCommand<coverage::commands::TestwiseCommand>({
         .name = "testwise",
         .description = "Converts multiple reports to one Testwise Coverage report. For BULLSEYE reports, use the "
                        "raw-testwise command instead.",

@@ -123,18 +123,6 @@ TEST(RootCommandEndToEndTest, HelpOfACommandWinsOverItsRequirementsAndShowsItsOw
                                         "\n  raw-testwise, raw +Converts(.|\n)*"));
 }
 
-TEST(RootCommandEndToEndTest, CommandsNotInThisBuildSayPlainlyTheyAreNotAvailable) {
-    for (const auto& arguments : std::vector<std::vector<std::string>>{
-             {"coverage", "testwise", "-i", "tests", "-o", "out.txt"},
-             {"coverage", "testwise"},
-         }) {
-        ProcessResult result = ProcessRunner::runTool(arguments);
-        EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err, "The command 'coverage testwise' is not available in this build.\n");
-    }
-}
-
 TEST(RootCommandEndToEndTest, StacktraceBeforeOrAfterTheSubCommandLogsTheVersionLineFirst) {
     for (const auto& arguments : std::vector<std::vector<std::string>>{
              {"--stacktrace", "coverage", "raw", "-i", "missing-input", "-o", "missing-input/out.txt"},

@@ -217,4 +217,24 @@ TEST_F(CommandLineTest, AssertionFailuresAndExitRequestsPassOnToTheProcessEntry)
     EXPECT_EQ(err.str(), "");
 }
 
+TEST(CommandLineUnavailableTest, CommandNotInThisBuildSaysPlainlyItIsNotAvailable) {
+    std::ostringstream out;
+    std::ostringstream err;
+    CommandLine commandLine{{.name = "tool", .description = "The tool."}, out, err};
+    commandLine.root().addGroup({.name = "coverage", .description = "Coverage."}).addUnavailableCommand({
+        .name = "later",
+        .aliases = {"l"},
+        .description = "Not yet.",
+    });
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {"coverage", "l", "-i", "tests", "-o", "out.txt"},
+             {"coverage", "later"},
+         }) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(commandLine.execute(arguments), 1);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "The command 'coverage later' is not available in this build.\n");
+        EXPECT_EQ(out.str() + err.str(), "");
+    }
+}
+
 }  // namespace

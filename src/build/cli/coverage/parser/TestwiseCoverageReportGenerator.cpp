@@ -156,7 +156,7 @@ void TestwiseCoverageReportGenerator::processCoverageBatch(const std::vector<For
         auto parser = reportparser::parser::CoverageReportParserFactory::createParser(format);
         for (const fs::path& file : *files) {
             UserLogUtils::notifyMessage("Converting " + absolutePathText(file) + "...");
-            parser->parseCoverageReport(FileSystemUtils::readFile(file), retriever);
+            parser->parseCoverageReportFile(file, retriever);
         }
     }
     if (includeCoverableLines_) {

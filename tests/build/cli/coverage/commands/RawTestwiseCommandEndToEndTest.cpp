@@ -7,6 +7,7 @@
 
 #include "lib/commons/filesystem/FileSystemUtils.hpp"
 #include "lib/commons/io/CompressedTextDecoding.hpp"
+#include "build/cli/coverage/commands/PerTestCommandRun.hpp"
 #include "support/ProcessRunner.hpp"
 #include "support/TemporaryDirectory.hpp"
 
@@ -33,13 +34,9 @@ std::string defaultMessage(const char* pattern, const std::string& uniformPath) 
     return text;
 }
 
-ProcessResult raw(const fs::path& output, const std::vector<fs::path>& inputs, std::vector<std::string> extra = {}) {
-    std::vector<std::string> arguments = {"coverage", "raw", "-o", output.string()};
-    for (const fs::path& input : inputs) {
-        arguments.insert(arguments.end(), {"-i", input.string()});
-    }
-    arguments.insert(arguments.end(), extra.begin(), extra.end());
-    return ProcessRunner::runTool(arguments);
+ProcessResult raw(const fs::path& output, const std::vector<fs::path>& inputs,
+                    const std::vector<std::string>& extra = {}) {
+    return quorvane::tests::support::runPerTestCommand("raw", output, inputs, extra);
 }
 
 /** Two tests: one with full metadata and a UTF-16 report, one without result and duration. */
