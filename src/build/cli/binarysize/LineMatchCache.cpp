@@ -1,52 +1,66 @@
 #include "build/cli/binarysize/LineMatchCache.hpp"
 
-#include <cstdint>
+#include <algorithm>
 #include <cstring>
 
 namespace quorvane::build::cli::binarysize {
 
 namespace {
 
-/** A quick hash of a line, eight bytes at a time; only the slot choice depends on it. */
+/**
+ * A quick hash of a line from its length and its first, middle and last eight bytes: a
+ * weak one only makes lines share a slot more often; the text decides equality.
+ */
 std::uint64_t hashOf(std::string_view line) {
     constexpr std::uint64_t MULTIPLIER = 0x9E3779B97F4A7C15ULL;
-    std::uint64_t hash = line.size() * MULTIPLIER;
-    std::size_t i = 0;
-    for (; i + 8 <= line.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, line.data() + i, sizeof(word));
-        hash = (hash ^ word) * MULTIPLIER;
-        hash ^= hash >> 29;
-    }
-    std::uint64_t tail = 0;
-    std::memcpy(&tail, line.data() + i, line.size() - i);
-    hash = (hash ^ tail) * MULTIPLIER;
-    return hash ^ (hash >> 32);
+    auto word = [&line](std::size_t at) {
+        std::uint64_t value = 0;
+        std::memcpy(&value, line.data() + at, std::min<std::size_t>(8, line.size() - at));
+        return value;
+    };
+    std::size_t last = line.size() > 8 ? line.size() - 8 : 0;
+    std::uint64_t hash = (word(0) ^ line.size()) * MULTIPLIER;
+    hash = (hash ^ word(last / 2)) * MULTIPLIER;
+    hash = (hash ^ word(last)) * MULTIPLIER;
+    return hash ^ (hash >> 29);
 }
 
 }  // namespace
 
-LineMatchCache::LineMatchCache(const LinePattern& pattern, std::size_t slots) : pattern_(pattern) {
-    std::size_t size = 1;
-    while (size < slots) {
-        size <<= 1;
-    }
-    slots_.resize(size);
-}
+LineMatchCache::LineMatchCache(const LinePattern& pattern) : pattern_(pattern), slots_(SLOTS) {}
 
 bool LineMatchCache::match(std::string_view line, LineMatch& match) {
-    Slot& slot = slots_[hashOf(line) & (slots_.size() - 1)];
-    if (!slot.used || slot.line != line) {
-        slot.used = true;
-        slot.line.assign(line);
-        slot.matched = pattern_.match(slot.line, slot.match);
+    if (line.empty() || line.size() > MAX_LINE) {
+        return pattern_.match(line, match);
     }
-    if (slot.matched) {
-        // The groups are offsets into the line, so they hold for the caller's copy of it.
-        match = slot.match;
-        match.line_ = line;
+    std::uint64_t hash = hashOf(line);
+    Slot& slot = slots_[(hash >> 20) % SLOTS];
+    if (slot.hash == hash && slot.length == line.size() && std::memcmp(slot.text.data(), line.data(), line.size()) == 0) {
+        if (slot.matched) {
+            // The groups are offsets into the line, so they hold for the caller's line as well.
+            match.pattern_ = &pattern_;
+            match.line_ = line;
+            match.asciiLine_ = false;
+            for (std::size_t i = 0; i < pattern_.groupCount(); ++i) {
+                match.spans_[i].offset = slot.offsets[i] == ABSENT ? LineMatch::ABSENT : slot.offsets[i];
+                match.spans_[i].length = slot.lengths[i];
+            }
+        }
+        return slot.matched;
     }
-    return slot.matched;
+    bool matched = pattern_.match(line, match);
+    slot.hash = hash;
+    slot.length = static_cast<std::uint8_t>(line.size());
+    slot.matched = matched;
+    std::memcpy(slot.text.data(), line.data(), line.size());
+    if (matched) {
+        for (std::size_t i = 0; i < pattern_.groupCount(); ++i) {
+            bool absent = match.spans_[i].offset == LineMatch::ABSENT;
+            slot.offsets[i] = absent ? ABSENT : static_cast<std::uint8_t>(match.spans_[i].offset);
+            slot.lengths[i] = absent ? 0 : static_cast<std::uint8_t>(match.spans_[i].length);
+        }
+    }
+    return matched;
 }
 
 }  // namespace quorvane::build::cli::binarysize

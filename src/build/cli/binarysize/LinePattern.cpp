@@ -289,14 +289,8 @@ std::string_view LineMatch::text(std::string_view name) const {
     return text(pattern_->groupIndex(name));
 }
 
-std::optional<std::size_t> LineMatch::start(std::size_t index) const {
-    if (pattern_ == nullptr || index >= pattern_->groupCount() || spans_[index].offset == ABSENT) {
-        return std::nullopt;
-    }
-    if (asciiLine_) {
-        return spans_[index].offset;
-    }
-    std::string_view before = line_.substr(0, spans_[index].offset);
+std::size_t LineMatch::columnBefore(std::size_t offset) const {
+    std::string_view before = line_.substr(0, offset);
     std::uint64_t highBits = 0;
     std::size_t i = 0;
     for (; i + 8 <= before.size(); i += 8) {

@@ -91,7 +91,12 @@ public:
     std::string_view text(std::string_view name) const;
 
     /** 0-based character index (UTF-16 units) at which the group starts; absent when it took no part. */
-    std::optional<std::size_t> start(std::size_t index) const;
+    std::optional<std::size_t> start(std::size_t index) const {
+        if (pattern_ == nullptr || index >= pattern_->groupCount() || spans_[index].offset == ABSENT) {
+            return std::nullopt;
+        }
+        return asciiLine_ ? spans_[index].offset : columnBefore(spans_[index].offset);
+    }
     std::optional<std::size_t> start(std::string_view name) const;
 
     const LinePattern& pattern() const { return *pattern_; }
@@ -102,6 +107,9 @@ private:
     friend class BinaryInfoParserBase;
 
     static constexpr std::size_t ABSENT = static_cast<std::size_t>(-1);
+
+    /** Number of UTF-16 units before the byte offset. */
+    std::size_t columnBefore(std::size_t offset) const;
 
     struct Span {
         std::size_t offset = ABSENT;

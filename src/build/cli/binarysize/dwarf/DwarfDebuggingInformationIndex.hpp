@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <vector>
 
@@ -49,10 +50,11 @@ public:
     std::size_t size() const { return offsets_.size(); }
 
 private:
-    std::vector<std::uint64_t> offsets_;   // by position
-    std::vector<std::uint32_t> contents_;  // by position: index into entries_, or NONE
-    std::vector<IndexedEntry> entries_;
-    std::vector<std::size_t> runStarts_;   // positions where the offsets start to grow anew
+    // Deques grow without copying what they hold, so the index never needs twice its size.
+    std::deque<std::uint64_t> offsets_;   // by position
+    std::deque<std::uint32_t> contents_;  // by position: index into entries_, or NONE
+    std::deque<IndexedEntry> entries_;
+    std::vector<std::size_t> runStarts_;  // positions where the offsets start to grow anew
 };
 
 }  // namespace quorvane::build::cli::binarysize::dwarf

@@ -18,6 +18,8 @@ constexpr std::string_view DECL_FILE = "DW_AT_decl_file";
 constexpr std::string_view DECL_LINE = "DW_AT_decl_line";
 constexpr std::string_view NAME = "DW_AT_name";
 constexpr std::string_view LOCATION = "DW_AT_location";
+constexpr std::string_view DECLARATION = "DW_AT_declaration";
+constexpr std::string_view ARTIFICIAL = "DW_AT_artificial";
 
 /** An indexed entry seen through the attribute readers: the kept attribute texts and nothing else. */
 class IndexedEntryView : public DwarfEntryView {
@@ -62,7 +64,7 @@ private:
 
 bool DwarfSymbolCollector::keepsAttribute(std::string_view name) const {
     return name == NAME || name == DECL_FILE || name == DECL_LINE || name == LOW_PC || name == LOCATION ||
-           name == SPECIFICATION || name == ABSTRACT_ORIGIN || name == "DW_AT_artificial";
+           name == SPECIFICATION || name == ABSTRACT_ORIGIN || name == ARTIFICIAL || name == DECLARATION;
 }
 
 void DwarfSymbolCollector::startEntry(const DwarfEntryView& entry) {
@@ -80,7 +82,11 @@ void DwarfSymbolCollector::endEntry(const DwarfEntryView& entry) {
     auto line = entry.getAttribute(DECL_LINE);
     auto specification = entry.getAttribute(SPECIFICATION);
     bool functionTag = Utils::isFunctionTag(entry.tagName());
-    if ((name && file && line) || specification) {
+    // References lead to declarations (DW_AT_specification) and to subprograms (DW_AT_abstract_origin),
+    // never to parameters, locals or types: only those entries keep their texts.
+    bool referable = entry.hasAttribute(DECLARATION) || specification ||
+                     DwarfTagTypes::hasTagName(EDwarfTagType::SUBPROGRAM, entry.tagName());
+    if (referable && ((name && file && line) || specification)) {
         // Kept as printed and read only when a reference leads here.
         IndexedEntry indexed;
         indexed.functionTag = functionTag;
@@ -251,6 +257,8 @@ void DwarfSymbolCollector::resolveReferences() {
 
 DwarfSymbolResolver DwarfSymbolCollector::finish() {
     resolveReferences();
+    index_ = {};
+    files_ = {};
     // Per address: a function or variable before an inlined subroutine, then the latest in pre-order.
     std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& left, const Candidate& right) {
         if (left.address != right.address) {
@@ -261,7 +269,12 @@ DwarfSymbolResolver DwarfSymbolCollector::finish() {
         }
         return left.position > right.position;
     });
+    std::size_t distinct = 0;
+    for (std::size_t i = 0; i < candidates_.size(); ++i) {
+        distinct += i == 0 || candidates_[i].address != candidates_[i - 1].address ? 1 : 0;
+    }
     std::vector<DwarfSymbolResolver::StoredSymbol> symbols;
+    symbols.reserve(distinct);
     for (const Candidate& candidate : candidates_) {
         if (!symbols.empty() && symbols.back().address == candidate.address) {
             continue;
@@ -270,8 +283,6 @@ DwarfSymbolResolver DwarfSymbolCollector::finish() {
                            candidate.declaration.file, candidate.declaration.line, candidate.type});
     }
     candidates_ = {};
-    index_ = {};
-    files_ = {};
     return DwarfSymbolResolver(std::move(texts_), std::move(symbols));
 }
 

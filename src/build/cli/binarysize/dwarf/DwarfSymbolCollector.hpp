@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,7 +91,7 @@ private:
     std::unordered_map<std::string, FileTexts, TextHash, std::equal_to<>> files_;
     DwarfDebuggingInformationIndex index_;
     std::vector<std::uint32_t> open_;  // positions of the entries being read
-    std::vector<Candidate> candidates_;
+    std::deque<Candidate> candidates_;  // grows without copying
 };
 
 }  // namespace quorvane::build::cli::binarysize::dwarf

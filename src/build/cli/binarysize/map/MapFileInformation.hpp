@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,7 +20,7 @@ public:
     MapFileInformation(std::optional<std::string> binaryFile, std::optional<std::string> architecture,
                        std::map<std::int32_t, MapObjectFile> objectFiles,
                        std::vector<std::shared_ptr<const MapSectionEntry>> sections,
-                       std::vector<MapSymbolEntry> symbols)
+                       std::deque<MapSymbolEntry> symbols)
         : binaryFile_(std::move(binaryFile)),
           architecture_(std::move(architecture)),
           objectFiles_(std::move(objectFiles)),
@@ -31,7 +32,7 @@ public:
     const std::map<std::int32_t, MapObjectFile>& objectFiles() const { return objectFiles_; }
     const std::vector<std::shared_ptr<const MapSectionEntry>>& sections() const { return sections_; }
     /** Every kept and every dead-stripped symbol, in the order of their lines. */
-    const std::vector<MapSymbolEntry>& symbols() const { return symbols_; }
+    const std::deque<MapSymbolEntry>& symbols() const { return symbols_; }
 
     /** The object file of the id, or null when the map lists none. */
     const MapObjectFile* findObjectFile(std::int32_t id) const {
@@ -44,7 +45,7 @@ private:
     std::optional<std::string> architecture_;
     std::map<std::int32_t, MapObjectFile> objectFiles_;
     std::vector<std::shared_ptr<const MapSectionEntry>> sections_;
-    std::vector<MapSymbolEntry> symbols_;
+    std::deque<MapSymbolEntry> symbols_;  // grows without copying: maps list millions
 };
 
 }  // namespace quorvane::build::cli::binarysize::map

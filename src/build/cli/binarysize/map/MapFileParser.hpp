@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -53,7 +54,7 @@ private:
     std::map<std::int32_t, MapObjectFile> objectFileEntries_;
     std::vector<std::shared_ptr<const MapSectionEntry>> sectionEntries_;
     MapSectionLookup sectionLookup_;
-    std::vector<MapSymbolEntry> symbolEntries_;
+    std::deque<MapSymbolEntry> symbolEntries_;
     std::optional<std::string> binaryFile_;
     std::optional<std::string> architecture_;
     bool listSeen_ = false;

@@ -100,7 +100,8 @@ TEST(DwarfSymbolResolverTest, FollowsOriginsAndSpecifications) {
             entry(2, "0x00000028", "DW_TAG_subprogram",
                   {"DW_AT_name\t(\"bump\")", "DW_AT_decl_file\t(\"/src/c.h\")", "DW_AT_decl_line\t(6)"}) +
             entry(2, "0x00000030", "DW_TAG_member",
-                  {"DW_AT_name\t(\"instances\")", "DW_AT_decl_file\t(\"/src/c.h\")", "DW_AT_decl_line\t(3)"}) +
+                  {"DW_AT_name\t(\"instances\")", "DW_AT_decl_file\t(\"/src/c.h\")", "DW_AT_decl_line\t(3)",
+                   "DW_AT_declaration\t(true)"}) +
             entry(2, "0x00000034", "DW_TAG_subprogram",
                   {"DW_AT_name\t(\"hidden\")", "DW_AT_decl_file\t(\"/src/c.h\")", "DW_AT_decl_line\t(8)",
                    "DW_AT_artificial\t(true)"}) +
