@@ -16,26 +16,33 @@ bool BinaryInfoParserBase::peek(const LinePattern& pattern) const {
     return hasNextLine_ && pattern.matches(nextLine_);
 }
 
-const LineMatch* BinaryInfoParserBase::accept(const LinePattern& pattern, const Predicate& predicate) {
-    if (!hasNextLine_ || !pattern.match(nextLine_, match_)) {
-        return nullptr;
+bool BinaryInfoParserBase::matchNextLine(const LinePattern& pattern) {
+    if (triedPattern_ != &pattern) {
+        triedPattern_ = &pattern;
+        triedMatched_ = pattern.match(nextLine_, match_);
+        if (triedMatched_) {
+            match_.asciiLine_ = nextLineAscii_;
+        }
     }
-    match_.asciiLine_ = nextLineAscii_;
-    if (!predicate(match_)) {
+    return triedMatched_;
+}
+
+const LineMatch* BinaryInfoParserBase::accept(const LinePattern& pattern, const Predicate& predicate) {
+    if (!hasNextLine_ || !matchNextLine(pattern) || !predicate(match_)) {
         return nullptr;
     }
     return consumeMatched();
 }
 
 const LineMatch* BinaryInfoParserBase::accept(const LinePattern& pattern) {
-    if (!hasNextLine_ || !pattern.match(nextLine_, match_)) {
+    if (!hasNextLine_ || !matchNextLine(pattern)) {
         return nullptr;
     }
-    match_.asciiLine_ = nextLineAscii_;
     return consumeMatched();
 }
 
 const LineMatch* BinaryInfoParserBase::accept(LineMatchCache& cache) {
+    triedPattern_ = nullptr;
     if (!hasNextLine_ || !cache.match(nextLine_, match_)) {
         return nullptr;
     }
@@ -56,6 +63,7 @@ void BinaryInfoParserBase::advance() {
         return;
     }
     ++consumedLines_;
+    triedPattern_ = nullptr;
     hasNextLine_ = reader_.readLine(nextLine_);
     nextLineAscii_ = reader_.lastLineAscii();
 }

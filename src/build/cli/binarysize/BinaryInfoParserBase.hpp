@@ -66,6 +66,7 @@ protected:
 
 private:
     const LineMatch* consumeMatched();
+    bool matchNextLine(const LinePattern& pattern);
 
     std::string inputName_;
     Utf8LineReader reader_;
@@ -73,6 +74,10 @@ private:
     bool nextLineAscii_ = true;
     std::string consumedLine_;
     LineMatch match_;
+    // The last pattern tried on the look-ahead line and whether it matched (match_ then holds
+    // the match): a line refused only by a predicate is often offered the same pattern again.
+    const LinePattern* triedPattern_ = nullptr;
+    bool triedMatched_ = false;
     bool hasNextLine_ = false;
     std::uint64_t consumedLines_ = 0;
 };

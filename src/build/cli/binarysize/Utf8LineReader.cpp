@@ -12,43 +12,30 @@ namespace {
 
 using halvenot::lib::commons::string::UnicodeUtils;
 
-constexpr std::uint64_t ONES = 0x0101010101010101ULL;
 constexpr std::uint64_t HIGH_BITS = 0x8080808080808080ULL;
 
-/**
- * Marks the bytes of a word that equal `byte` with their high bit. Borrows may also mark
- * bytes above a marked one, so only the lowest mark is certain, which is all we use.
- */
-std::uint64_t bytesEqual(std::uint64_t word, unsigned char byte) {
-    std::uint64_t probe = word ^ (ONES * byte);
-    return (probe - ONES) & ~probe & HIGH_BITS;
-}
-
-/**
- * The first line feed or carriage return in [begin, end), or end, testing eight bytes
- * at a time; `highBits` collects the high bits of the bytes before it (non-zero when a
- * byte of 0x80 or more lies there).
- */
-const char* findTerminator(const char* begin, const char* end, std::uint64_t& highBits) {
+/** The high bits of all bytes in [begin, end): non-zero when one of them is 0x80 or more. */
+std::uint64_t highBitsOf(const char* begin, const char* end) {
+    std::uint64_t bits = 0;
     const char* c = begin;
     for (; end - c >= 8; c += 8) {
         std::uint64_t word;
         std::memcpy(&word, c, sizeof(word));
-        std::uint64_t terminators = bytesEqual(word, '\n') | bytesEqual(word, '\r');
-        if (terminators != 0) {
-            auto index = static_cast<unsigned>(__builtin_ctzll(terminators)) / 8;
-            highBits |= word & HIGH_BITS & ((std::uint64_t{1} << (index * 8)) - 1);
-            return c + index;
-        }
-        highBits |= word & HIGH_BITS;
+        bits |= word;
     }
     for (; c != end; ++c) {
-        if (*c == '\n' || *c == '\r') {
-            return c;
-        }
-        highBits |= static_cast<unsigned char>(*c) & 0x80U;
+        bits |= static_cast<unsigned char>(*c);
     }
-    return end;
+    return bits & HIGH_BITS;
+}
+
+/** The first line feed or carriage return in [begin, end), or end. */
+const char* findTerminator(const char* begin, const char* end) {
+    const auto* lineFeed = static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)));
+    const char* limit = lineFeed != nullptr ? lineFeed : end;
+    const auto* carriageReturn =
+        static_cast<const char*>(std::memchr(begin, '\r', static_cast<std::size_t>(limit - begin)));
+    return carriageReturn != nullptr ? carriageReturn : limit;
 }
 
 }  // namespace
@@ -90,7 +77,8 @@ bool Utf8LineReader::readLine(std::string& line) {
         started = true;
         const char* begin = buffer_.data() + position_;
         const char* end = buffer_.data() + end_;
-        const char* terminator = findTerminator(begin, end, highBits);
+        const char* terminator = findTerminator(begin, end);
+        highBits |= highBitsOf(begin, terminator);
         line.append(begin, static_cast<std::size_t>(terminator - begin));
         position_ = static_cast<std::size_t>(terminator - buffer_.data());
         if (terminator != end) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "build/cli/binarysize/LineMatchCache.hpp"
 #include "lib/commons/error/Exceptions.hpp"
 
 namespace {
@@ -83,6 +84,32 @@ TEST(LinePatternTest, RefusesBadPatterns) {
     EXPECT_THROW(LinePattern("(unclosed"), IllegalArgumentException);
     EXPECT_THROW(LinePattern("(a)(b)(c)(d)(e)(f)(g)(h)"), IllegalArgumentException);
     EXPECT_THROW(LinePattern("(?P<a>x)").groupIndex("b"), IllegalArgumentException);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LinePatternTest, CacheAnswersLikeThePattern) {
+    using quorvane::build::cli::binarysize::LineMatch;
+    using quorvane::build::cli::binarysize::LineMatchCache;
+    LinePattern pattern(R"(\s*(?P<indentation>(?P<name>DW_AT_\w+))\s+(?P<value>\S.*))");
+    LineMatchCache cache(pattern);
+    std::string longValue(300, 'x');
+    const std::string lines[] = {"  DW_AT_name\t(\"a\")", "  DW_AT_name", "  DW_AT_name\t(\"a\")",
+                                 "  DW_AT_name\t(\"b\")", "DW_AT_x " + longValue, "DW_AT_x " + longValue, "", "  DW_AT_name"};
+    for (const std::string& line : lines) {
+        LineMatch cached;
+        LineMatch direct;
+        bool matched = cache.match(line, cached);
+        ASSERT_EQ(matched, pattern.match(line, direct)) << line;
+        if (matched) {
+            for (std::size_t group = 0; group < pattern.groupCount(); ++group) {
+                EXPECT_EQ(cached.group(group), direct.group(group)) << line;
+                EXPECT_EQ(cached.start(group), direct.start(group)) << line;
+            }
+        }
+    }
 }
 
 }  // namespace

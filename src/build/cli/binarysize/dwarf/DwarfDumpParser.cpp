@@ -1,5 +1,7 @@
 #include "build/cli/binarysize/dwarf/DwarfDumpParser.hpp"
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "lib/commons/error/Exceptions.hpp"
@@ -68,6 +70,10 @@ bool mayBeTagOrNullLine(std::string_view line) {
 
 bool mayBeTagLine(std::string_view line) {
     return line.find("DW_TAG_") != std::string_view::npos;
+}
+
+bool mayBeNullLine(std::string_view line) {
+    return line.ends_with("NULL");
 }
 
 bool mayBeContinuationLine(std::string_view line) {
@@ -164,7 +170,7 @@ void DwarfDumpParser::parseDwarfTag(const LineMatch& tagLine) {
             open.hasChildren = true;
             openEntry(*child);
             continue;
-        } else if (auto nullLine = accept(NULL_LINE)) {
+        } else if (auto nullLine = mayBeNullLine(nextLine()) ? accept(NULL_LINE) : nullptr) {
             std::size_t nullColumn = *nullLine->start(NULL_COLUMN);
             if (nullColumn > column && !open.hasChildren && !open.childListClosed) {
                 // The entry announced children but has none: this NULL ends its empty child list.
@@ -196,13 +202,16 @@ void DwarfDumpParser::parseAttribute(OpenEntry& open, const LineMatch& attribute
     while (!isEof()) {
         const std::string& line = nextLine();
         std::size_t first = 0;
-        while (first + 8 <= line.size() && line.compare(first, 8, "        ") == 0) {
-            first += 8;
+        for (std::uint64_t word; first + 8 <= line.size(); first += 8) {  // runs of spaces, eight at a time
+            std::memcpy(&word, line.data() + first, sizeof(word));
+            if (word != 0x2020202020202020ULL) {
+                break;
+            }
         }
         while (first < line.size() && static_cast<unsigned char>(line[first]) <= 32) {
             ++first;
         }
-        if (line.compare(first, 3, "DW_") == 0) {
+        if (line.size() - first >= 3 && line[first] == 'D' && line[first + 1] == 'W' && line[first + 2] == '_') {
             return;  // the next attribute, or a line the entry deals with
         }
         const LineMatch* continuation =

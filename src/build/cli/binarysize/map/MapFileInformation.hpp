@@ -34,6 +34,24 @@ public:
     /** Every kept and every dead-stripped symbol, in the order of their lines. */
     const std::deque<MapSymbolEntry>& symbols() const { return symbols_; }
 
+    static constexpr auto describeRecord() {
+        using namespace halvenot::lib::commons::reflect;
+        return record<MapFileInformation>("MapFileInformation", "quorvane.build.cli.binarysize.map")
+            .withFields(field<&MapFileInformation::binaryFile_>("binaryFile").json("binaryfile").nullable(),
+                        field<&MapFileInformation::architecture_>("architecture").nullable(),
+                        field<&MapFileInformation::objectFiles_>("objectFiles").json("objectfiles"),
+                        field<&MapFileInformation::sections_>("sections"),
+                        field<&MapFileInformation::symbols_>("symbols"))
+            .createdBy(
+                [](std::optional<std::string> binaryFile, std::optional<std::string> architecture,
+                   std::map<std::int32_t, MapObjectFile> objectFiles,
+                   std::vector<std::shared_ptr<const MapSectionEntry>> sections, std::deque<MapSymbolEntry> symbols) {
+                    return MapFileInformation(std::move(binaryFile), std::move(architecture), std::move(objectFiles),
+                                              std::move(sections), std::move(symbols));
+                },
+                "binaryfile", "architecture", "objectfiles", "sections", "symbols");
+    }
+
     /** The object file of the id, or null when the map lists none. */
     const MapObjectFile* findObjectFile(std::int32_t id) const {
         auto found = objectFiles_.find(id);

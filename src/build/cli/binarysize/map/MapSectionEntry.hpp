@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "lib/commons/reflect/RecordDescription.hpp"
+
 namespace quorvane::build::cli::binarysize::map {
 
 /** One line of a linker map's section list. */
@@ -22,6 +24,18 @@ public:
     }
 
     bool operator==(const MapSectionEntry&) const = default;
+
+    static constexpr auto describeRecord() {
+        using namespace halvenot::lib::commons::reflect;
+        return record<MapSectionEntry>("MapSectionEntry", "quorvane.build.cli.binarysize.map")
+            .withFields(field<&MapSectionEntry::address_>("address"), field<&MapSectionEntry::size_>("size"),
+                        field<&MapSectionEntry::segment_>("segment"), field<&MapSectionEntry::section_>("section"))
+            .createdBy(
+                [](std::uint64_t address, std::uint64_t size, std::string segment, std::string section) {
+                    return MapSectionEntry(address, size, std::move(segment), std::move(section));
+                },
+                "address", "size", "segment", "section");
+    }
 
 private:
     std::uint64_t address_;

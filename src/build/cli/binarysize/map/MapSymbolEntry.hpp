@@ -26,6 +26,20 @@ public:
     /** The section holding the symbol; null for a dead-stripped symbol. */
     const MapSectionEntry* section() const { return section_.get(); }
 
+    static constexpr auto describeRecord() {
+        using namespace halvenot::lib::commons::reflect;
+        return record<MapSymbolEntry>("MapSymbolEntry", "quorvane.build.cli.binarysize.map")
+            .withFields(field<&MapSymbolEntry::address_>("address"), field<&MapSymbolEntry::size_>("size"),
+                        field<&MapSymbolEntry::fileId_>("fileId").json("fileid"),
+                        field<&MapSymbolEntry::name_>("name"), field<&MapSymbolEntry::section_>("section").nullable())
+            .createdBy(
+                [](std::uint64_t address, std::uint64_t size, std::int32_t fileId, std::string name,
+                   std::shared_ptr<const MapSectionEntry> section) {
+                    return MapSymbolEntry(address, size, fileId, std::move(name), std::move(section));
+                },
+                "address", "size", "fileid", "name", "section");
+    }
+
     bool operator==(const MapSymbolEntry& other) const {
         return address_ == other.address_ && size_ == other.size_ && fileId_ == other.fileId_ &&
                name_ == other.name_ &&

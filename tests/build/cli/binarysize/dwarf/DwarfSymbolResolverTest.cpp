@@ -215,3 +215,20 @@ TEST(DwarfSymbolResolverTest, OneSymbolPerAddress) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DwarfSymbolResolverTest, ManyUnitsReusingOffsetsResolveToTheLatest) {
+    // Enough units that start their offsets anew for the index to answer through one table.
+    std::string units;
+    for (int unit = 0; unit < 12; ++unit) {
+        std::string name = "unit" + std::to_string(unit);
+        units += CU + entry(1, "0x00000020", "DW_TAG_subprogram",
+                            {"DW_AT_name\t(\"" + name + "\")", "DW_AT_decl_file\t(\"/src/a.c\")", "DW_AT_decl_line\t(1)"});
+    }
+    units += CU + entry(1, "0x00000030", "DW_TAG_subprogram",
+                        {"DW_AT_low_pc\t(0x1000)", "DW_AT_specification\t(0x00000020 \"unit\")"});
+    EXPECT_EQ(resolve(units, {0x1000}), std::vector<std::string>{"SUBPROGRAM unit11 /src/a.c:1 @0x20"});
+}
+
+}  // namespace

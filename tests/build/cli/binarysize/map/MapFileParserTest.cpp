@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/commons/util/JsonUtils.hpp"
 #include "lib/commons/io/ByteArrayInputStream.hpp"
 #include "lib/commons/error/Exceptions.hpp"
 
@@ -138,6 +139,20 @@ TEST(MapFileParserTest, RejectsMalformedMaps) {
     } catch (const IllegalStateException& error) {
         EXPECT_EQ(*error.getMessage(), "Unexpected entry type: path");
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MapFileParserTest, ModelHasItsJsonNames) {
+    auto information = parse("# Arch: x86_64\n" + OBJECTS + SECTIONS + SYMBOLS_HEADER + "0x1000\t0x00000008\t[  1] _main\n");
+    EXPECT_EQ(halvenot::engine::commons::util::JsonUtils::serializeToJSON(information),
+              R"({"architecture":"x86_64","objectfiles":{"0":{"id":0,"filepath":"linker synthesized","symbols":[],)"
+              R"("linksize":0},"1":{"id":1,"filepath":"/obj/a.o","symbols":[0],"linksize":0}},"sections":[)"
+              R"({"address":4096,"size":16,"segment":"__TEXT","section":"__text"},{"address":4112,"size":32,)"
+              R"("segment":"__TEXT","section":"__stubs"}],"symbols":[{"address":4096,"size":8,"fileid":1,)"
+              R"("name":"_main","section":{"address":4096,"size":16,"segment":"__TEXT","section":"__text"}}]})");
 }
 
 }  // namespace
