@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "build/cli/ExitHelper.hpp"
+#include "build/cli/OutputPathCheck.hpp"
 #include "build/cli/commandline/CommandOptions.hpp"
 #include "build/cli/coverage/parser/CompactCoverageConverter.hpp"
 #include "build/cli/coverage/parser/CoverageReportFileWriter.hpp"
@@ -21,11 +22,6 @@ using halvenot::engine::sourcecode::coverage::CoverageInfoRetriever;
 using halvenot::lib::commons::assertion::BraskAssert;
 using halvenot::lib::commons::filesystem::FileSystemUtils;
 using logging::UserLogUtils;
-
-bool existsWithoutFollowingLinks(const fs::path& path) {
-    std::error_code error;
-    return fs::symlink_status(path, error).type() != fs::file_type::not_found;
-}
 
 bool existsFollowingLinks(const fs::path& path) {
     std::error_code error;
@@ -70,8 +66,7 @@ void CompactCommand::declareOptions(commandline::CommandOptions& options) {
 
 int CompactCommand::call() {
     fs::path outputFile = reportOptions.outputFilePath;
-    if (existsWithoutFollowingLinks(outputFile)) {
-        UserLogUtils::notifyErrorWithoutStackTrace("File for output path already exists and will not be overridden.");
+    if (OutputPathCheck::refuseExistingOutput(outputFile)) {
         return 1;
     }
     std::vector<fs::path> files = retrieveFilesFromPathNames(inputPathNames);

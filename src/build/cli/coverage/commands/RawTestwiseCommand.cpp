@@ -5,7 +5,7 @@
 #include "build/cli/ExitHelper.hpp"
 #include "build/cli/commandline/CommandOptions.hpp"
 #include "build/cli/coverage/commands/FileTraversalUtils.hpp"
-#include "build/cli/coverage/commands/OutputPathCheck.hpp"
+#include "build/cli/OutputPathCheck.hpp"
 #include "build/cli/coverage/commands/ReportOptionsMixin.hpp"
 #include "build/cli/coverage/parser/TestwiseCoverageReportGenerator.hpp"
 #include "build/cli/logging/UserLogUtils.hpp"

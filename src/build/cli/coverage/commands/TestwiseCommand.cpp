@@ -4,7 +4,7 @@
 
 #include "build/cli/commandline/CommandOptions.hpp"
 #include "build/cli/coverage/commands/FileTraversalUtils.hpp"
-#include "build/cli/coverage/commands/OutputPathCheck.hpp"
+#include "build/cli/OutputPathCheck.hpp"
 #include "build/cli/coverage/parser/CoverageReportFileWriter.hpp"
 #include "build/cli/coverage/parser/TestwiseCoverageReportGenerator.hpp"
 

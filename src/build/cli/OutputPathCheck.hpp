@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-namespace quorvane::build::cli::coverage::commands {
+namespace quorvane::build::cli {
 
-/** The refusal of the report-writing commands to replace anything at their output path. */
+/** The refusal of the commands to replace anything at their output path. */
 class OutputPathCheck {
 public:
     OutputPathCheck() = delete;
@@ -17,4 +17,4 @@ public:
     static bool refuseExistingOutput(const std::filesystem::path& outputFile);
 };
 
-}  // namespace quorvane::build::cli::coverage::commands
+}  // namespace quorvane::build::cli

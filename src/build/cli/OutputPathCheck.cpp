@@ -1,10 +1,10 @@
-#include "build/cli/coverage/commands/OutputPathCheck.hpp"
+#include "build/cli/OutputPathCheck.hpp"
 
 #include <system_error>
 
 #include "build/cli/logging/UserLogUtils.hpp"
 
-namespace quorvane::build::cli::coverage::commands {
+namespace quorvane::build::cli {
 
 bool OutputPathCheck::refuseExistingOutput(const std::filesystem::path& outputFile) {
     std::error_code error;
@@ -15,4 +15,4 @@ bool OutputPathCheck::refuseExistingOutput(const std::filesystem::path& outputFi
     return true;
 }
 
-}  // namespace quorvane::build::cli::coverage::commands
+}  // namespace quorvane::build::cli
