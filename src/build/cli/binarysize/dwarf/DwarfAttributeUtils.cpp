@@ -74,8 +74,9 @@ const LinePattern DwarfAttributeUtils::INDEXED_ADDRESS_PATTERN(
 namespace {
 
 /**
- * Narrower forms of three patterns for the values met almost always: no quotation mark
- * inside a quoted text, no parenthesis inside a verbose value. RE2 matches them in one
+ * Narrower forms of four patterns for the values met almost always: no quotation mark
+ * inside a quoted text, no parenthesis inside a verbose value, no "=" before the arrow of
+ * a verbose reference. RE2 matches them in one
  * pass, several times faster than the patterns they stand in for, whose greedy groups
  * must find the last closing mark. Wherever a narrow form matches, the full pattern
  * matches too, with the same groups; everywhere else the full pattern decides.
@@ -84,6 +85,9 @@ namespace {
 const LinePattern SIMPLE_STRING_PATTERN(R"re(\()re" NO_QUOTE R"re(*"(?P<string>)re" NO_QUOTE R"re(+)"\))re");
 const LinePattern SIMPLE_INDIRECT_OFFSET_PATTERN(
     R"re(\((?P<offset>0x[0-9a-f]+))re" JAVA_SPACE R"re("(?P<name>)re" NO_QUOTE R"re(+)"\))re");
+const LinePattern SIMPLE_FORM_REF_PATTERN(
+    R"re(\([^=\n\r\x{85}\x{2028}\x{2029}]+=>)re" JAVA_SPACE R"re(\{(?P<address>0x[0-9a-f]+)\})re" JAVA_SPACE
+    R"re("(?P<name>)re" NO_QUOTE R"re(+)"\))re");
 const LinePattern SIMPLE_ATTRIBUTE_WITH_TYPE_PATTERN(
     R"re(\[DW_FORM_(?P<type>\w+)\])re" JAVA_SPACE
     R"re(+(?P<value>\([^)\n\r\x{85}\x{2028}\x{2029}]+\)))re");
@@ -122,7 +126,7 @@ std::optional<std::string> DwarfAttributeUtils::getAttributeValue(std::string_vi
             }
             return std::string(value);
         case EDwarfValueType::REFERENCE: {
-            auto reference = DWARF_FORM_REF_PATTERN.match(value);
+            auto reference = matchEither(SIMPLE_FORM_REF_PATTERN, DWARF_FORM_REF_PATTERN, value);
             if (!reference) {
                 throw IllegalStateException();
             }

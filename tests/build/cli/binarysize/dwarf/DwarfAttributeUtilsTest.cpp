@@ -112,6 +112,7 @@ TEST(DwarfAttributeUtilsTest, ReadsLinesOffsetsAndStrings) {
          {{"DW_AT_specification", "(0x0000004f \"instances\")", "0x4f"},
           {"DW_AT_specification", "[DW_FORM_ref4]\t(cu + 0x0043 => {0x00000043} \"int\")", "0x43"},
           {"DW_AT_specification", "[DW_FORM_ref_addr]\t(0x000000000000004f \"instances\")", "0x4f"},
+          {"DW_AT_specification", "[DW_FORM_ref4]\t(cu + 0x1 => {0x00000043} \"a => {0x00000099} \"b\")", "0x99"},
           {"DW_AT_specification", "[DW_FORM_ref_addr]\t(0x00000000000000ff)", "nothing"},
           {"DW_AT_specification", "(0x0000000100000000 \"far\")", "0x100000000"},
           {"DW_AT_specification", "[DW_FORM_ref4]\t(0x00000043)", "IllegalStateException"},
