@@ -274,13 +274,6 @@ std::size_t LinePattern::groupIndex(std::string_view name) const {
     throw IllegalArgumentException("No group " + std::string(name) + " in pattern " + pattern_);
 }
 
-std::optional<std::string_view> LineMatch::group(std::size_t index) const {
-    if (pattern_ == nullptr || index >= pattern_->groupCount() || spans_[index].offset == ABSENT) {
-        return std::nullopt;
-    }
-    return line_.substr(spans_[index].offset, spans_[index].length);
-}
-
 std::optional<std::string_view> LineMatch::group(std::string_view name) const {
     return group(pattern_->groupIndex(name));
 }

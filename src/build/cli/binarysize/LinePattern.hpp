@@ -83,7 +83,12 @@ public:
     std::string_view line() const { return line_; }
 
     /** Text of the group, absent when it did not take part in the match. */
-    std::optional<std::string_view> group(std::size_t index) const;
+    std::optional<std::string_view> group(std::size_t index) const {
+        if (pattern_ == nullptr || index >= pattern_->groupCount() || spans_[index].offset == ABSENT) {
+            return std::nullopt;
+        }
+        return line_.substr(spans_[index].offset, spans_[index].length);
+    }
     std::optional<std::string_view> group(std::string_view name) const;
 
     /** Text of a group that always takes part (empty otherwise). */

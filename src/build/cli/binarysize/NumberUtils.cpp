@@ -1,5 +1,6 @@
 #include "build/cli/binarysize/NumberUtils.hpp"
 
+#include <array>
 #include <string>
 
 #include "lib/commons/error/Exceptions.hpp"
@@ -14,17 +15,22 @@ using halvenot::lib::commons::error::NumberFormatException;
     throw NumberFormatException("For input string: \"" + std::string(text) + "\" (" + why + ")");
 }
 
+/** The value of each byte as a hexadecimal digit, -1 for bytes that are none. */
+constexpr std::array<signed char, 256> HEX_DIGITS = [] {
+    std::array<signed char, 256> digits{};
+    digits.fill(-1);
+    for (int c = 0; c < 10; ++c) {
+        digits['0' + c] = static_cast<signed char>(c);
+    }
+    for (int c = 0; c < 6; ++c) {
+        digits['a' + c] = static_cast<signed char>(10 + c);
+        digits['A' + c] = static_cast<signed char>(10 + c);
+    }
+    return digits;
+}();
+
 int hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
+    return HEX_DIGITS[static_cast<unsigned char>(c)];
 }
 
 }  // namespace

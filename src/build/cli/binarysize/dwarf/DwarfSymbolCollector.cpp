@@ -1,6 +1,7 @@
 #include "build/cli/binarysize/dwarf/DwarfSymbolCollector.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "build/cli/binarysize/dwarf/DwarfAttributeUtils.hpp"
 
@@ -20,6 +21,67 @@ constexpr std::string_view NAME = "DW_AT_name";
 constexpr std::string_view LOCATION = "DW_AT_location";
 constexpr std::string_view DECLARATION = "DW_AT_declaration";
 constexpr std::string_view ARTIFICIAL = "DW_AT_artificial";
+
+/**
+ * The attributes that decide about symbols, gathered from an entry in one pass, so that
+ * the many questions asked about each entry cost a comparison each.
+ */
+class GatheredEntry : public DwarfEntryView {
+public:
+    explicit GatheredEntry(const DwarfEntryView& entry) : entry_(entry) {
+        entry.forEachAttribute([this](std::string_view name, std::string_view value) {
+            if (auto* slot = slotOf(name)) {
+                *slot = value;
+            }
+        });
+    }
+
+    std::string_view offset() const override { return entry_.offset(); }
+    std::string_view tagName() const override { return entry_.tagName(); }
+
+    std::optional<std::string_view> getAttribute(std::string_view name) const override {
+        const auto* slot = const_cast<GatheredEntry*>(this)->slotOf(name);
+        return slot != nullptr ? *slot : entry_.getAttribute(name);
+    }
+
+    void forEachAttribute(const std::function<void(std::string_view, std::string_view)>& visitor) const override {
+        entry_.forEachAttribute(visitor);
+    }
+
+    std::string toString() const override { return entry_.toString(); }
+
+private:
+    /** The slot of one of the gathered names (told apart by their lengths), or null. */
+    std::optional<std::string_view>* slotOf(std::string_view name) {
+        switch (name.size()) {
+            case NAME.size():
+                return slotIf(name, NAME, 0);
+            case DECL_FILE.size():  // DECL_LINE has the same length
+                return name == DECL_FILE ? &values_[1] : slotIf(name, DECL_LINE, 2);
+            case LOW_PC.size():
+                return slotIf(name, LOW_PC, 3);
+            case LOCATION.size():
+                return slotIf(name, LOCATION, 4);
+            case SPECIFICATION.size():
+                return slotIf(name, SPECIFICATION, 5);
+            case ABSTRACT_ORIGIN.size():
+                return slotIf(name, ABSTRACT_ORIGIN, 6);
+            case ARTIFICIAL.size():
+                return slotIf(name, ARTIFICIAL, 7);
+            case DECLARATION.size():
+                return slotIf(name, DECLARATION, 8);
+            default:
+                return nullptr;
+        }
+    }
+
+    std::optional<std::string_view>* slotIf(std::string_view name, std::string_view expected, std::size_t slot) {
+        return name == expected ? &values_[slot] : nullptr;
+    }
+
+    const DwarfEntryView& entry_;
+    std::array<std::optional<std::string_view>, 9> values_{};
+};
 
 /** An indexed entry seen through the attribute readers: the kept attribute texts and nothing else. */
 class IndexedEntryView : public DwarfEntryView {
@@ -71,9 +133,10 @@ void DwarfSymbolCollector::startEntry(const DwarfEntryView& entry) {
     open_.push_back(index_.add(Utils::parseOffset(entry.offset())));
 }
 
-void DwarfSymbolCollector::endEntry(const DwarfEntryView& entry) {
+void DwarfSymbolCollector::endEntry(const DwarfEntryView& streamed) {
     std::uint32_t position = open_.back();
     open_.pop_back();
+    GatheredEntry entry(streamed);
     if (Utils::isArtificial(entry)) {
         return;  // registered without content: never followed
     }
