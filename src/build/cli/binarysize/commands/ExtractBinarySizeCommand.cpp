@@ -1,31 +1,19 @@
 #include "build/cli/binarysize/commands/ExtractBinarySizeCommand.hpp"
 
-#include <system_error>
-
+#include "build/cli/OutputPathCheck.hpp"
 #include "build/cli/binarysize/NonCodeMetricsFileWriter.hpp"
 #include "build/cli/binarysize/NonCodeMetricsGenerator.hpp"
 #include "build/cli/binarysize/dwarf/DwarfDumpParser.hpp"
 #include "build/cli/binarysize/dwarf/DwarfSymbolCollector.hpp"
 #include "build/cli/binarysize/map/MapFileParser.hpp"
 #include "build/cli/commandline/CommandOptions.hpp"
-#include "build/cli/logging/UserLogUtils.hpp"
 #include "lib/commons/io/FileInputStream.hpp"
 
 namespace quorvane::build::cli::binarysize::commands {
 
 namespace fs = std::filesystem;
 
-namespace {
-
 using halvenot::lib::commons::io::FileInputStream;
-
-/** Whether anything (a dangling or looping link included) has the path's name. */
-bool somethingExistsAt(const fs::path& path) {
-    std::error_code error;
-    return fs::symlink_status(path, error).type() != fs::file_type::not_found;
-}
-
-}  // namespace
 
 void ExtractBinarySizeCommand::declareOptions(commandline::CommandOptions& options) {
     options.text("-m,--map", mapFilePath, "Path of the linker map file.", {.label = "<mapPathName>", .required = true})
@@ -40,9 +28,7 @@ void ExtractBinarySizeCommand::declareOptions(commandline::CommandOptions& optio
 
 int ExtractBinarySizeCommand::call() {
     fs::path outputFile = outputFilePath;
-    if (somethingExistsAt(outputFile)) {
-        logging::UserLogUtils::notifyErrorWithoutStackTrace(
-            "File for output path already exists and will not be overridden.");
+    if (OutputPathCheck::refuseExistingOutput(outputFile)) {
         return 1;
     }
     dwarf::DwarfSymbolResolver resolver = parseDwarfReport(dwarfFilePath);
