@@ -322,26 +322,34 @@ DwarfSymbolResolver DwarfSymbolCollector::finish() {
     resolveReferences();
     index_ = {};
     files_ = {};
-    // Per address: a function or variable before an inlined subroutine, then the latest in pre-order.
-    std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& left, const Candidate& right) {
-        if (left.address != right.address) {
-            return left.address < right.address;
-        }
-        if (left.inlined != right.inlined) {
-            return !left.inlined;
-        }
-        return left.position > right.position;
+    // Per address: a function or variable before an inlined subroutine, then the latest in
+    // pre-order. Sorted as compact keys; the candidates themselves stay where they are.
+    struct Key {
+        std::uint64_t address;
+        std::uint64_t rank;  // lower wins
+        std::size_t candidate;
+    };
+    std::vector<Key> keys;
+    keys.reserve(candidates_.size());
+    for (std::size_t i = 0; i < candidates_.size(); ++i) {
+        const Candidate& candidate = candidates_[i];
+        std::uint64_t rank = (static_cast<std::uint64_t>(candidate.inlined) << 32) | (UINT32_MAX - candidate.position);
+        keys.push_back({candidate.address, rank, i});
+    }
+    std::sort(keys.begin(), keys.end(), [](const Key& left, const Key& right) {
+        return left.address != right.address ? left.address < right.address : left.rank < right.rank;
     });
     std::size_t distinct = 0;
-    for (std::size_t i = 0; i < candidates_.size(); ++i) {
-        distinct += i == 0 || candidates_[i].address != candidates_[i - 1].address ? 1 : 0;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        distinct += i == 0 || keys[i].address != keys[i - 1].address ? 1 : 0;
     }
     std::vector<DwarfSymbolResolver::StoredSymbol> symbols;
     symbols.reserve(distinct);
-    for (const Candidate& candidate : candidates_) {
-        if (!symbols.empty() && symbols.back().address == candidate.address) {
+    for (const Key& key : keys) {
+        if (!symbols.empty() && symbols.back().address == key.address) {
             continue;
         }
+        const Candidate& candidate = candidates_[key.candidate];
         symbols.push_back({candidate.address, candidate.offset, candidate.declaration.name,
                            candidate.declaration.file, candidate.declaration.line, candidate.type});
     }
