@@ -27,7 +27,6 @@ unsigned char* StringArena::allocate(std::size_t size) {
         // A text larger than a block gets a block of its own; the current block stays in use.
         std::size_t blockSize = std::max(BLOCK_SIZE, size);
         blocks_.push_back(std::make_unique<unsigned char[]>(blockSize));
-        reserved_ += blockSize;
         if (blockSize > BLOCK_SIZE) {
             return blocks_.back().get();
         }

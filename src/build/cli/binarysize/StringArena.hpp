@@ -34,16 +34,12 @@ public:
 
     StoredText store(std::string_view text);
 
-    /** Bytes reserved for texts. */
-    std::size_t reservedBytes() const { return reserved_; }
-
 private:
     unsigned char* allocate(std::size_t size);
 
     std::vector<std::unique_ptr<unsigned char[]>> blocks_;
     unsigned char* free_ = nullptr;
     std::size_t available_ = 0;
-    std::size_t reserved_ = 0;
 };
 
 }  // namespace quorvane::build::cli::binarysize

@@ -94,7 +94,6 @@ bool Utf8LineReader::readLine(std::string& line) {
     if (!lastLineAscii_ && !UnicodeUtils::isValidUtf8(line)) {
         line = UnicodeUtils::sanitizeUtf8(line);
     }
-    ++linesRead_;
     return true;
 }
 

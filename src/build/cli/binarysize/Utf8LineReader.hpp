@@ -29,9 +29,6 @@ public:
     /** Whether the line read last holds ASCII characters only. */
     bool lastLineAscii() const { return lastLineAscii_; }
 
-    /** Number of lines delivered so far. */
-    std::uint64_t linesRead() const { return linesRead_; }
-
     void close();
 
 private:
@@ -45,7 +42,6 @@ private:
     bool skipLineFeed_ = false;
     bool closed_ = false;
     bool lastLineAscii_ = true;
-    std::uint64_t linesRead_ = 0;
 };
 
 }  // namespace quorvane::build::cli::binarysize

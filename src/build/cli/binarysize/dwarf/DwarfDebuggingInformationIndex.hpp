@@ -47,8 +47,6 @@ public:
     /** The content of the entry at the position; null when it has none. */
     const IndexedEntry* entryAt(std::uint32_t position) const;
 
-    std::size_t size() const { return offsets_.size(); }
-
 private:
     // Deques grow without copying what they hold, so the index never needs twice its size.
     std::deque<std::uint64_t> offsets_;   // by position
