@@ -22,7 +22,7 @@ bool isValidAgainst(std::string_view reportContent, std::string_view dtdResource
 }  // namespace
 
 bool DotCoverReportParser::matchesDetailedReportLayout(std::string_view reportContent) {
-    // Each check parses, rewrites and validates the whole report, so the layout the report
+    // Each check reads the whole report through a validating parse, so the layout the report
     // most likely has is tried first: only the newer one has a file index table. Either
     // order gives the same answer.
     bool newerLayoutLikely = reportContent.find("<FileIndices") != std::string_view::npos;

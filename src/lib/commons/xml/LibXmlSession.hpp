@@ -3,15 +3,20 @@
 #include <cstddef>
 #include <exception>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "lib/commons/xml/Attributes.hpp"
 #include "lib/commons/xml/InputSource.hpp"
 #include "lib/commons/xml/XmlExceptions.hpp"
 
 struct _xmlDoc;
+struct _xmlElement;
 struct _xmlEntity;
+struct _xmlNode;
 struct _xmlParserCtxt;
 
 namespace halvenot::lib::commons::xml {
@@ -30,7 +35,8 @@ namespace halvenot::lib::commons::xml {
  * - libxml2 prints nothing: its errors arrive here as warning/error/fatal, and a
  *   namespace error is fatal;
  * - the input is fed through the push parser in pieces, so inputs of any size
- *   (beyond 2 GiB too) are read without a second copy.
+ *   (beyond 2 GiB too) are read without a second copy; a validating parse keeps
+ *   only the elements still open, so its memory does not grow with the input.
  *
  * An exception thrown by a hook ends the parse; run() throws the first failure.
  */
@@ -39,8 +45,22 @@ public:
     /** What a parse builds and tells. */
     enum class Mode {
         EVENTS,                  // content events only
-        VALIDATING_EVENTS,       // content events, with DTD validation (builds a tree to validate)
+        VALIDATING_EVENTS,       // content events, with DTD validation as the elements stream by
         TREE,                    // a document tree, no events
+        PROLOG,                  // the markup before the root element, told to the prolog hooks; ends at the root's start tag
+    };
+
+    /** A general entity of the document: its name and replacement text. */
+    using Entity = std::pair<std::string, std::string>;
+
+    /**
+     * The general entities of the content when they are not those of the DTD: a
+     * document parsed with another DTD than its own keeps reading its entities as
+     * under its own declaration.
+     */
+    struct ContentEntities {
+        std::vector<Entity> declared;
+        bool undeclaredReadAsNothing = false;  // else a reference to another name is a fatal error
     };
 
     explicit LibXmlSession(Mode mode);
@@ -50,6 +70,11 @@ public:
 
     /** Parses the whole text; throws the first failure (a SAXException or a hook's own). */
     void run(std::string_view text);
+    /** Parses the text made of the pieces one after the other, without joining them. */
+    void run(std::span<const std::string_view> pieces);
+
+    /** The entities for the content in place of the DTD's; set before run(). */
+    void setContentEntities(ContentEntities entities) { contentEntities_ = std::move(entities); }
 
     /** The document a TREE parse built; the caller frees it (xmlFreeDoc). */
     _xmlDoc* releaseDocument();
@@ -81,6 +106,28 @@ protected:
     /** Told before the parse ends with the exception; may throw its own. */
     virtual void fatalError(const SAXParseException& exception);
 
+    /**
+     * The place a problem is reported at, given where libxml2 found it in the parsed
+     * text (line and column counted from 1, column 0 when unknown); unchanged by default.
+     */
+    virtual std::pair<int, int> reportedPosition(int line, int column) const { return {line, column}; }
+
+    // Prolog hooks (PROLOG mode). Offsets count bytes of the parsed text.
+    /** The start of the document, its XML declaration, or a comment or processing instruction ends at `end`. */
+    virtual void prologMarkupEnded(std::size_t end);
+    /** The document type declaration ends at `end`. */
+    virtual void documentTypeEnded(std::size_t end);
+    /** A general entity of the internal subset; an external one with `external` set and no text. */
+    virtual void generalEntityDeclared(std::string_view name, bool external, std::string_view replacementText);
+    /** The root element's start tag was read; the parse ends here without reading on. */
+    virtual void rootElementReached();
+    /**
+     * Whether the content may name entities that were not declared (libxml2 then
+     * reads them as nothing): the declaration names more declarations than were read.
+     * For rootElementReached().
+     */
+    bool allowsUndeclaredEntities() const;
+
 private:
     struct Callbacks;
     friend struct Callbacks;
@@ -96,12 +143,37 @@ private:
     bool allowExpansion(_xmlParserCtxt* ctxt, int length);
     /** The internal entity that stands in for an external one, holding the answer for it. */
     _xmlEntity* substitute(_xmlParserCtxt* ctxt, _xmlEntity* external, int internalType);
+    /** The content entity of that name (when content entities are set), if any. */
+    _xmlEntity* contentEntity(const unsigned char* name);
+    /** A problem at the parser's current place in the document. */
+    SAXParseException problemHere(const std::string& description) const;
+    /** Passes a warning or an error to the hooks; one they throw ends the parse. */
+    void report(bool warning, const SAXParseException& exception);
+
+    // Streamed validation (VALIDATING_EVENTS): what libxml2 checks on a finished tree,
+    // checked as each element starts and ends, the element freed once it has ended.
+    /** The element libxml2 has just added as the context's current node. */
+    void validateStart(_xmlParserCtxt* ctxt, const std::string& qName);
+    void validateEnd(_xmlParserCtxt* ctxt, const std::string& qName);
+    void validateText(const unsigned char* text, int length, bool cdata);
+    void validateMarkup();
+    void checkRequiredAttributes(_xmlElement* declaration, _xmlNode* element);
+    /** Ends the validation of elements left open by a parse that stopped early. */
+    void abandonValidation();
 
     Mode mode_;
     _xmlParserCtxt* ctxt_ = nullptr;
     _xmlDoc* substitutes_ = nullptr;  // internal entities standing in for answered external ones
+    _xmlDoc* contentEntityHolder_ = nullptr;  // holds the content entities while parsing
     _xmlDoc* document_ = nullptr;
+    std::optional<ContentEntities> contentEntities_;
+    struct OpenElement {
+        _xmlNode* node;
+        _xmlElement* declaration;  // null when undeclared
+    };
+    std::vector<OpenElement> openElements_;  // of a validating parse, innermost last
     std::exception_ptr failure_;
+    bool stopped_ = false;
     std::size_t expansions_ = 0;
     std::size_t expandedCharacters_ = 0;
     Attributes attributes_;

@@ -13,8 +13,8 @@ namespace halvenot::lib::commons::xml {
  * receives the errors. Validation against the document's DTD is on only when the
  * parser was made validating; a non-validating parser never reads a DTD.
  *
- * A validating parse checks a tree that it builds as it goes; there, the content of an
- * entity used more than once reaches the handler only at its first use.
+ * A validating parse checks each element as it streams by and keeps only the open
+ * ones, so its memory does not grow with the document.
  */
 class SAXParser {
 public:

@@ -5,6 +5,7 @@
 
 #include "lib/commons/error/Exceptions.hpp"
 #include "lib/commons/logging/LoggerFactory.hpp"
+#include "lib/commons/xml/DocumentTypeReplacement.hpp"
 #include "lib/commons/xml/LibXmlSession.hpp"
 
 namespace halvenot::lib::commons::xml {
@@ -85,9 +86,10 @@ std::string XMLUtils::addInternalDtd(std::string_view xml, std::string_view dtd)
 }
 
 bool XMLUtils::validateAgainstDTD(std::string_view xml, std::string_view dtd) {
-    std::string withDtd = addInternalDtd(xml, dtd);
+    // Streamed: the document is neither copied nor held as a tree, whatever its size.
+    DocumentTypeReplacement replaced(xml, dtd);
     XMLErrorHandler handler;
-    createSAXParser(true).parse(toInputSource(withDtd), handler);
+    replaced.parse(handler, true);
     return !handler.hasError();
 }
 

@@ -50,10 +50,12 @@ public:
     static std::string addInternalDtd(std::string_view xml, std::string_view dtd);
 
     /**
-     * Whether the document, with `dtd` as its document type declaration, is valid:
-     * true when validation reports no error; warnings are only logged. A document that
-     * is not well-formed, or a DTD that is not or that needs an external resource,
-     * is thrown as SAXParseException.
+     * Whether the document, with `dtd` in place of its own document type declaration
+     * (placed as addInternalDtd places it), is valid: true when validation reports no
+     * error; warnings are only logged. The document is read in one streamed pass,
+     * neither copied nor held as a tree, and its content keeps the entities of its own
+     * declaration. A document that is not well-formed, or a DTD that is not or that
+     * needs an external resource, is thrown as SAXParseException, placed in the document.
      */
     static bool validateAgainstDTD(std::string_view xml, std::string_view dtd);
 

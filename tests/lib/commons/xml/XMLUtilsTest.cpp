@@ -140,10 +140,11 @@ TEST(XMLUtilsTest, HandlersMayAnswerEntitiesThemselves) {
     XMLUtils::parseSAX(xml, handler);
     EXPECT_EQ(handler.events, "<r r|><i i|>answer</i><i i|>answer</i></r>");
     EXPECT_EQ(handler.requests, "pub|sys.xml;");
-    // A validating parse builds a tree from the answer too.
+    // A validating parse asks once too, and delivers the content at every use.
     Answering validated;
     XMLUtils::createSAXParser(true).parse(XMLUtils::toInputSource(xml), validated);
     EXPECT_EQ(validated.requests, "pub|sys.xml;");
+    EXPECT_EQ(validated.events, handler.events);
 }
 
 TEST(XMLUtilsTest, RefusesMalformedAndHostileDocuments) {
@@ -274,15 +275,72 @@ TEST(XMLUtilsTest, ValidatesAgainstTheGivenDtd) {
         {"<Root Version='1' Extra='x'/>", false},                           // undeclared attribute
         {"<Other Version='1'/>", false},                                    // another root element
         {"<!DOCTYPE Root [<!ELEMENT Root ANY>]><Root/>", false},            // own declarations do not count
+        {"<Root Version='1'>\n <!--c--> <File Index='1' Name='a'/><?pi x?>\n</Root>", true},
+        {"<Root Version='1'><File Index='1' Name='a'><!--c--></File></Root>", false},  // EMPTY holds nothing
+        {"<Root Version='1'><![CDATA[ ]]></Root>", false},                  // no CDATA in element content
+        {"<Root Version='1'><File Index='1' Name='a'/>x</Root>", false},
+        // The content reads its entities as under its own declaration, at every use.
+        {"<!DOCTYPE Root [<!ENTITY f '<File Index=\"1\" Name=\"a\"/>'>]><Root Version='1'>&f;&f;</Root>", true},
+        {"<!DOCTYPE Root [<!ENTITY f '<File Index=\"1\"/>'>]><Root Version='1'><File Index='1' Name='a'/>&f;</Root>",
+         false},
+        {"<!DOCTYPE Root SYSTEM 'elsewhere.dtd'><Root Version='&v;'>&unknown;</Root>", true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(XMLUtils::validateAgainstDTD(c.xml, dtd), c.valid) << c.xml;
     }
     EXPECT_THROW(XMLUtils::validateAgainstDTD("<Root", dtd), SAXParseException);
+    EXPECT_THROW(XMLUtils::validateAgainstDTD("<Root Version='1'>&unknown;</Root>", dtd), SAXParseException);
     EXPECT_THROW(XMLUtils::validateAgainstDTD("<Root Version='1'/>", "<!DOCTYPE Root [<!ELEMENT Root>]>"),
                  SAXParseException);
     const std::string external = "<!DOCTYPE Root SYSTEM 'file://" + (FIXTURES / "secret-content.txt").string() + "' []>";
     EXPECT_THROW(XMLUtils::validateAgainstDTD("<Root/>", external), SAXParseException);
+}
+
+TEST(XMLUtilsTest, ValidationStreamsIdentifiersAndLargeDocuments) {
+    const std::string dtd =
+        "<!DOCTYPE r [<!ELEMENT r ((e | f)*, last)><!ELEMENT e EMPTY><!ELEMENT f EMPTY><!ELEMENT last EMPTY>"
+        "<!ATTLIST e id ID #REQUIRED ref IDREF #IMPLIED><!ATTLIST f n CDATA #REQUIRED>]>";
+    struct Case {
+        const char* xml;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"<r><e id='a' ref='b'/><e id='b' ref='a'/><last/></r>", true},  // a reference may come before its target
+        {"<r><e id='a' ref='z'/><last/></r>", false},
+        {"<r><e id='a'/><e id='a'/><last/></r>", false},
+        {"<!DOCTYPE r [<!ENTITY one '<e id=\"x\"/>'>]><r>&one;<e id='y' ref='x'/><last/></r>", true},
+        {"<!DOCTYPE r [<!ENTITY one '<e id=\"x\"/>'>]><r>&one;&one;<last/></r>", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(XMLUtils::validateAgainstDTD(c.xml, dtd), c.valid) << c.xml;
+    }
+
+    // Several chunks of elements, each freed once read: what comes last still decides.
+    std::string large = "<r><e id='first'/>";
+    while (large.size() < 3 * LibXmlSession::CHUNK_SIZE) {
+        large += "<f n='1'/>\n";
+    }
+    EXPECT_TRUE(XMLUtils::validateAgainstDTD(large + "<e id='last' ref='first'/><last/></r>", dtd));
+    EXPECT_FALSE(XMLUtils::validateAgainstDTD(large + "<last/><f n='late'/></r>", dtd));
+    EXPECT_FALSE(XMLUtils::validateAgainstDTD(large + "<e id='first'/><last/></r>", dtd));
+    EXPECT_FALSE(XMLUtils::validateAgainstDTD(large + "<f/><last/></r>", dtd));
+}
+
+TEST(XMLUtilsTest, ValidationReportsProblemsAtTheirPlaceInTheDocument) {
+    const std::string dtd = "<!-- three\nline\ncomment -->\n<!DOCTYPE r [<!ELEMENT r ANY>]>";
+    auto failure = [&](const std::string& xml) {
+        try {
+            XMLUtils::validateAgainstDTD(xml, dtd);
+        } catch (const SAXParseException& e) {
+            return e.getMessage().value_or("");
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(failure("<r>\n<a></r>"), "Opening and ending tag mismatch: a line 2 and r (line 2, column 8)");
+    EXPECT_EQ(failure("<!DOCTYPE r [\n<!ENTITY x 'y'>\n]>\n<r>\n<a></r>"),
+              "Opening and ending tag mismatch: a line 5 and r (line 5, column 8)");
+    EXPECT_EQ(failure("<!-- \xC3\xA4 --><r><b:c/></r>"),
+              "Namespace prefix b on c is not defined (line 1, column 18)");
 }
 
 TEST(XMLUtilsTest, TransformerWritesTheRequestedDoctype) {
