@@ -5,30 +5,18 @@
 #include <filesystem>
 #include <string>
 
-#include "lib/commons/filesystem/FileSystemUtils.hpp"
 #include "reportparser/LineParserTestSupport.hpp"
-#include "support/ProcessRunner.hpp"
+#include "support/CompactRun.hpp"
 #include "support/TemporaryDirectory.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
+using quorvane::tests::support::compacted;
 using quorvane::tests::support::ProcessResult;
-using quorvane::tests::support::ProcessRunner;
+using quorvane::tests::support::runCompact;
 using quorvane::tests::support::TemporaryDirectory;
 using namespace quorvane::reportparser::testing;
-
-/** What `coverage compact -u` writes for the report, or the status and standard error of a run that fails. */
-std::string compacted(const std::string& format, const fs::path& report) {
-    TemporaryDirectory directory;
-    const fs::path output = directory.path() / "report.json";
-    ProcessResult result = ProcessRunner::runTool(
-        {"coverage", "compact", "-f", format, "-i", report.string(), "-o", output.string(), "-u"});
-    if (result.status != 0 || !result.err.empty()) {
-        return "status " + std::to_string(result.status) + ": " + result.err;
-    }
-    return halvenot::lib::commons::filesystem::FileSystemUtils::readFileBinary(output);
-}
 
 TEST(CompactEndToEndTest, CompactsEachFormat) {
     struct Case {
@@ -76,7 +64,7 @@ TEST(CompactEndToEndTest, CompactsEachFormat) {
          R"("uncoveredLines":"5-6,10,13-19,25"}]})"},
     };
     for (const Case& testCase : cases) {
-        EXPECT_EQ(compacted(testCase.format, sourceDirectory() / "tests" / "fixtures" / testCase.fixture),
+        EXPECT_EQ(compacted(testCase.format, {sourceDirectory() / "tests" / "fixtures" / testCase.fixture}),
                   testCase.expected)
             << testCase.format;
     }
@@ -88,7 +76,7 @@ TEST(CompactEndToEndTest, ReadsAReportThatStartsWithAByteOrderMark) {
         GTEST_SKIP() << "third-party corpus not present";
     }
     // dotnet-coverage writes its report with a byte-order mark.
-    const std::string converted = compacted("VS_COVERAGE", corpus / "csharp-dotnet-coverage.xml");
+    const std::string converted = compacted("VS_COVERAGE", {corpus / "csharp-dotnet-coverage.xml"});
     EXPECT_NE(converted.find(R"({"filePath":"C:\\temp\\UnitTest.cs","fullyCoveredLines":"10-12,16-18"})"),
               std::string::npos)
         << converted;
@@ -99,8 +87,7 @@ TEST(CompactEndToEndTest, RefusedReportLeavesNoOutput) {
     const fs::path output = directory.path() / "report.json";
     const fs::path report = directory.writeFile(
         "export.json", R"({"data":[],"type":"llvm.coverage.json.export","version":"2.0.2"})");
-    ProcessResult result = ProcessRunner::runTool(
-        {"coverage", "compact", "-f", "LLVM", "-i", report.string(), "-o", output.string()});
+    ProcessResult result = runCompact("LLVM", output, {report});
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find("Unsupported LLVM Coverage Report Version: 2.0.2. Supported: 2.0.0, 2.0.1"),
               std::string::npos)

@@ -3,15 +3,15 @@
 
 #include <string>
 
-#include "lib/commons/filesystem/FileSystemUtils.hpp"
 #include "reportparser/LineParserTestSupport.hpp"
-#include "support/ProcessRunner.hpp"
+#include "support/CompactRun.hpp"
 #include "support/TemporaryDirectory.hpp"
 
 namespace {
 
+using quorvane::tests::support::compacted;
 using quorvane::tests::support::ProcessResult;
-using quorvane::tests::support::ProcessRunner;
+using quorvane::tests::support::runCompact;
 using quorvane::tests::support::TemporaryDirectory;
 
 struct CompactCase {
@@ -24,13 +24,8 @@ class LineParsersEndToEndTest : public ::testing::TestWithParam<CompactCase> {};
 
 TEST_P(LineParsersEndToEndTest, CompactAcceptsTheFormat) {
     const CompactCase& testCase = GetParam();
-    TemporaryDirectory folder;
-    std::filesystem::path output = folder.path() / "compact.json";
     std::filesystem::path input = quorvane::reportparser::testing::sourceDirectory() / "tests" / "fixtures" / testCase.input;
-    ProcessResult result = ProcessRunner::runTool(
-        {"coverage", "compact", "-f", testCase.format, "-i", input.string(), "-o", output.string(), "-u"});
-    ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(halvenot::lib::commons::filesystem::FileSystemUtils::readFileBinary(output), testCase.json);
+    EXPECT_EQ(compacted(testCase.format, {input}), testCase.json);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -62,8 +57,7 @@ TEST(LineParsersEndToEndFailureTest, MalformedReportFailsWithoutOutput) {
     TemporaryDirectory folder;
     std::filesystem::path report = folder.writeFile("broken.info", "SF:a.c\nDA:1,1\nDA:-7,1\n");
     std::filesystem::path output = folder.path() / "compact.json";
-    ProcessResult result =
-        ProcessRunner::runTool({"coverage", "compact", "-f", "LCOV", "-i", report.string(), "-o", output.string()});
+    ProcessResult result = runCompact("LCOV", output, {report});
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find("Parser error. Expected integer for line number in line 2."), std::string::npos)
         << result.err;

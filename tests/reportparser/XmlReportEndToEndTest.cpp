@@ -5,23 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "lib/commons/filesystem/FileSystemUtils.hpp"
-#include "support/ProcessRunner.hpp"
+#include "support/CompactRun.hpp"
 #include "support/TemporaryDirectory.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
+using quorvane::tests::support::compacted;
 using quorvane::tests::support::ProcessResult;
-using quorvane::tests::support::ProcessRunner;
+using quorvane::tests::support::runCompact;
 using quorvane::tests::support::TemporaryDirectory;
 
 fs::path fixture(const std::string& relativePath) {
     return fs::path(QUORVANE_SOURCE_DIR) / "tests" / "fixtures" / relativePath;
-}
-
-ProcessResult compact(const std::string& format, const fs::path& input, const fs::path& output) {
-    return ProcessRunner::runTool({"coverage", "compact", "-f", format, "-i", input.string(), "-o", output.string(), "-u"});
 }
 
 TEST(XmlReportEndToEndTest, CompactsEachFormat) {
@@ -47,15 +43,8 @@ TEST(XmlReportEndToEndTest, CompactsEachFormat) {
          R"({"filePath":"org/demo/Calc.java","fullyCoveredLines":"3-4,9","partiallyCoveredLines":"6",)"
          R"("uncoveredLines":"7,12"},{"filePath":"org/demo/util/Strings.java","fullyCoveredLines":""}]})"},
     };
-    TemporaryDirectory directory;
     for (const Case& testCase : cases) {
-        fs::path output = directory.path() / (std::string(testCase.format) + ".json");
-        ProcessResult result = compact(testCase.format, fixture(testCase.fixture), output);
-        EXPECT_EQ(result.status, 0) << testCase.format << ": " << result.err;
-        EXPECT_EQ(result.err, "") << testCase.format;
-        ASSERT_TRUE(fs::exists(output)) << testCase.format;
-        EXPECT_EQ(halvenot::lib::commons::filesystem::FileSystemUtils::readFileBinary(output), testCase.expected)
-            << testCase.format;
+        EXPECT_EQ(compacted(testCase.format, {fixture(testCase.fixture)}), testCase.expected) << testCase.format;
     }
 }
 
@@ -64,7 +53,7 @@ TEST(XmlReportEndToEndTest, UnreadableReportEndsTheRunWithoutOutput) {
     fs::path report = directory.writeFile("broken.xml", "<coverage><file path=\"a\">");
     for (const char* format : {"DOT_COVER", "CLOVER", "COBERTURA", "JACOCO"}) {
         fs::path output = directory.path() / (std::string(format) + ".json");
-        ProcessResult result = compact(format, report, output);
+        ProcessResult result = runCompact(format, output, {report});
         EXPECT_EQ(result.status, 1) << format;
         EXPECT_NE(result.err.find("ReportParserException"), std::string::npos) << format << ": " << result.err;
         EXPECT_FALSE(fs::exists(output)) << format;

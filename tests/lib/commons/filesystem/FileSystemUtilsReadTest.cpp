@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "lib/commons/filesystem/TemporaryDirectory.hpp"
 #include "lib/commons/io/ByteArrayInputStream.hpp"
+#include "support/TemporaryDirectory.hpp"
 
 namespace {
 
@@ -20,7 +20,7 @@ using halvenot::lib::commons::filesystem::FileSystemUtils;
 using halvenot::lib::commons::io::ByteArrayInputStream;
 using halvenot::lib::commons::io::ETextEncoding;
 using halvenot::lib::commons::io::InputStream;
-using halvenot::testing::TemporaryDirectory;
+using quorvane::tests::support::TemporaryDirectory;
 
 /** A stream without mark support that fails when read. */
 class BrokenStream : public InputStream {
@@ -54,12 +54,12 @@ TEST(FileSystemUtilsReadTest, ReadsFilesByTheirMark) {
         {"ok\xC0\xAF"sv, "ok\uFFFD\uFFFD"sv},
     };
     for (const auto& c : cases) {
-        auto file = dir.write("report.txt", c.bytes);
+        auto file = dir.writeFile("report.txt", c.bytes);
         EXPECT_EQ(FileSystemUtils::readFileBinary(file), c.bytes);
         EXPECT_EQ(FileSystemUtils::readFile(file), c.text);
         EXPECT_EQ(FileSystemUtils::readFileUTF8(file), c.text);
     }
-    auto utf16 = dir.write("utf16.txt", "\x00\x41"sv);
+    auto utf16 = dir.writeFile("utf16.txt", "\x00\x41"sv);
     EXPECT_EQ(FileSystemUtils::readFile(utf16, ETextEncoding::UTF_16BE), "A");
 }
 
@@ -69,7 +69,7 @@ TEST(FileSystemUtilsReadTest, RefusesWhatIsNoReadableFile) {
     EXPECT_THROW(FileSystemUtils::readFileBinary(dir.path()), FileNotFoundException);
     EXPECT_THROW(FileSystemUtils::readFileBinary("/dev/zero"), FileNotFoundException);
     if (::geteuid() != 0) {
-        auto locked = dir.write("locked.txt", "x");
+        auto locked = dir.writeFile("locked.txt", "x");
         std::filesystem::permissions(locked, std::filesystem::perms::none);
         EXPECT_THROW(FileSystemUtils::readFile(locked), FileNotFoundException);
     }

@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include "lib/commons/date/DateTimeUtils.hpp"
-#include "lib/commons/filesystem/TemporaryDirectory.hpp"
 #include "lib/commons/system/SystemProperties.hpp"
+#include "support/TemporaryDirectory.hpp"
 
 namespace {
 
@@ -19,7 +19,7 @@ using halvenot::lib::commons::error::IndexOutOfBoundsException;
 using halvenot::lib::commons::error::IOException;
 using halvenot::lib::commons::filesystem::FileSystemUtils;
 using halvenot::lib::commons::system::SystemProperties;
-using halvenot::testing::TemporaryDirectory;
+using quorvane::tests::support::TemporaryDirectory;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::UnorderedElementsAre;
@@ -44,7 +44,7 @@ std::vector<std::string> listingOrder(const fs::path& directory) {
 
 TEST(FileSystemUtilsTest, ListsNothingForWhatIsNoDirectory) {
     TemporaryDirectory dir;
-    auto file = dir.write("file.txt", "x");
+    auto file = dir.writeFile("file.txt", "x");
     EXPECT_TRUE(FileSystemUtils::listFilesRecursively(dir.path() / "missing", ACCEPT_ALL).empty());
     EXPECT_TRUE(FileSystemUtils::listFilesRecursively(file, ACCEPT_ALL).empty());
     fs::create_directory(dir.path() / "empty");
@@ -53,9 +53,9 @@ TEST(FileSystemUtilsTest, ListsNothingForWhatIsNoDirectory) {
 
 TEST(FileSystemUtilsTest, ListsDepthFirstWithDirectoriesAfterTheirContents) {
     TemporaryDirectory dir;
-    dir.write("a/x.txt", "");
-    dir.write("a/y.txt", "");
-    dir.write("b.txt", "");
+    dir.writeFile("a/x.txt", "");
+    dir.writeFile("a/y.txt", "");
+    dir.writeFile("b.txt", "");
     std::vector<std::string> expected;
     for (const auto& name : listingOrder(dir.path())) {
         if (name == "a") {
@@ -76,9 +76,9 @@ TEST(FileSystemUtilsTest, ListsDepthFirstWithDirectoriesAfterTheirContents) {
 
 TEST(FileSystemUtilsTest, FilterDecidesWhatIsListedNotWhereTheWalkGoes) {
     TemporaryDirectory dir;
-    dir.write("__MACOSX/inner.txt", "");
-    dir.write("keep.txt", "");
-    dir.write("keep.txt~", "");
+    dir.writeFile("__MACOSX/inner.txt", "");
+    dir.writeFile("keep.txt", "");
+    dir.writeFile("keep.txt~", "");
     auto found = FileSystemUtils::listFilesRecursively(dir.path(), [](const fs::path& path) {
         return !FileSystemUtils::isSystemFileName(path.filename().string());
     });
@@ -87,8 +87,8 @@ TEST(FileSystemUtilsTest, FilterDecidesWhatIsListedNotWhereTheWalkGoes) {
 
 TEST(FileSystemUtilsTest, FollowsLinksButNotBackIntoTheWalk) {
     TemporaryDirectory dir;
-    dir.write("a/x.txt", "");
-    dir.write("b/y.txt", "");
+    dir.writeFile("a/x.txt", "");
+    dir.writeFile("b/y.txt", "");
     fs::create_directory_symlink("..", dir.path() / "a" / "up");
     fs::create_directory_symlink(".", dir.path() / "a" / "self");
     fs::create_directory_symlink("../b", dir.path() / "a" / "tob");
@@ -120,7 +120,7 @@ TEST(FileSystemUtilsTest, EnsuresUsableDirectories) {
     EXPECT_TRUE(fs::is_directory(chain));
     FileSystemUtils::ensureDirectoryExists(chain);  // existing: returns at once
 
-    auto file = dir.write("plain.txt", "x");
+    auto file = dir.writeFile("plain.txt", "x");
     FileSystemUtils::ensureDirectoryExists(file);  // exists and writable: enough
 
     FileSystemUtils::ensureParentDirectoryExists(dir.path() / "out" / "deep" / "report.json");

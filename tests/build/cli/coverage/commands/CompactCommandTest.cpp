@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "lib/commons/filesystem/FileSystemUtils.hpp"
-#include "support/ProcessRunner.hpp"
+#include "support/CompactRun.hpp"
 #include "support/DirectoryListing.hpp"
 #include "support/TemporaryDirectory.hpp"
 
@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 using quorvane::tests::support::ProcessResult;
 using quorvane::tests::support::ProcessRunner;
 using quorvane::tests::support::namesIn;
+using quorvane::tests::support::runCompact;
 using quorvane::tests::support::TemporaryDirectory;
 
 std::string contentOf(const fs::path& file) {
@@ -29,13 +30,7 @@ protected:
     /** Runs `coverage compact -f FORMAT -o OUTPUT` with `-i` for each input and the extra arguments. */
     ProcessResult compact(const std::string& format, const std::vector<fs::path>& inputs,
                           const std::vector<std::string>& extra = {}) const {
-        std::vector<std::string> arguments = {"coverage", "compact", "-f", format, "-o", output().string()};
-        for (const auto& input : inputs) {
-            arguments.push_back("-i");
-            arguments.push_back(input.string());
-        }
-        arguments.insert(arguments.end(), extra.begin(), extra.end());
-        return ProcessRunner::runTool(arguments);
+        return runCompact(format, output(), inputs, extra);
     }
 
     /** The output of a run that must succeed. */
