@@ -1,6 +1,8 @@
 #include "commons/lang/ToStringHelpers.hpp"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "lib/commons/error/Exceptions.hpp"
 #include "lib/commons/reflect/ReflectionUtils.hpp"
@@ -11,10 +13,39 @@ namespace quorvane::commons::lang {
 using halvenot::lib::commons::reflect::ETypeKind;
 using halvenot::lib::commons::reflect::FieldDescriptor;
 using halvenot::lib::commons::reflect::ReflectionUtils;
+using halvenot::lib::commons::reflect::TypeDescriptor;
 using halvenot::lib::commons::reflect::ValueRef;
 using halvenot::lib::commons::string::UnicodeUtils;
 
 namespace {
+
+/** The objects whose text form this thread is rendering, outermost first: the path to the current value. */
+thread_local std::vector<std::pair<const void*, const TypeDescriptor*>> objectsBeingRendered;
+
+bool isBeingRendered(const ValueRef& value) {
+    return std::find(objectsBeingRendered.begin(), objectsBeingRendered.end(),
+                     std::make_pair(value.address(), value.type())) != objectsBeingRendered.end();
+}
+
+/** Marks an object as being rendered for as long as the scope lives (also when rendering throws). */
+class RenderingScope {
+public:
+    explicit RenderingScope(const ValueRef& subject) : active_(subject.isPresent() && subject.type() != nullptr) {
+        if (active_) {
+            objectsBeingRendered.emplace_back(subject.address(), subject.type());
+        }
+    }
+    ~RenderingScope() {
+        if (active_) {
+            objectsBeingRendered.pop_back();
+        }
+    }
+    RenderingScope(const RenderingScope&) = delete;
+    RenderingScope& operator=(const RenderingScope&) = delete;
+
+private:
+    bool active_;
+};
 
 void appendElements(std::string& text, const ValueRef& value, const char* open, const char* close) {
     text += open;
@@ -46,6 +77,10 @@ std::string ToStringHelper::renderValue(const ValueRef& value) {
         return "null";
     }
     const auto& type = *value.type();
+    if (isBeingRendered(value)) {
+        // Rendering it again would never end: the value encloses the place it is referred from.
+        return std::string(ToStringHelper::BACK_REFERENCE_PREFIX) + std::string(type.simpleName) + ">";
+    }
     std::string text;
     if (type.kind == ETypeKind::ARRAY) {
         appendElements(text, value, "[", "]");
@@ -71,6 +106,7 @@ std::string ToStringHelper::renderValue(const ValueRef& value) {
 }
 
 std::string ToStringHelper::toString() const {
+    RenderingScope scope(subject_);
     std::string text = className_ + "{";
     bool first = true;
     for (const Entry& entry : entries_) {
@@ -90,7 +126,7 @@ ToStringHelper ToStringHelpers::toReflectiveStringHelper(const ValueRef& object)
     if (!object.isPresent() || object.type() == nullptr) {
         return ToStringHelper("null");
     }
-    ToStringHelper builder{std::string(object.type()->simpleName)};
+    ToStringHelper builder{std::string(object.type()->simpleName), object};
     if (object.type()->isArray()) {
         addArrayElements(builder, object);
     } else if (ReflectionUtils::isIterable(object)) {

@@ -17,10 +17,21 @@ namespace quorvane::commons::lang {
  * when absent, an array as "[" its elements "]", a collection as "[" "]" and a map as
  * "{" "}" of their elements, anything else by its own text form; a record without one by
  * its reflective text form.
+ *
+ * Object graphs may be cyclic (records that hold pointers to each other). While a builder
+ * that describes an object renders, a value that is that same object (same address and
+ * type), or one of the objects rendering around it, shows as BACK_REFERENCE_PREFIX, its type's
+ * simple name and ">" instead of being rendered again, so the text stays finite. An object
+ * reached twice without a cycle (shared, not enclosing) is rendered both times.
  */
 class ToStringHelper {
 public:
     explicit ToStringHelper(std::string className) : className_(std::move(className)) {}
+    /** A builder for the object `subject`: a reference back to it renders as the back-reference marker. */
+    ToStringHelper(std::string className, halvenot::lib::commons::reflect::ValueRef subject)
+        : className_(std::move(className)), subject_(subject) {}
+
+    static constexpr std::string_view BACK_REFERENCE_PREFIX = "<back-reference to ";
 
     ToStringHelper& add(std::string_view name, halvenot::lib::commons::reflect::ValueRef value);
     ToStringHelper& addValue(halvenot::lib::commons::reflect::ValueRef value);
@@ -37,6 +48,7 @@ private:
     };
 
     std::string className_;
+    halvenot::lib::commons::reflect::ValueRef subject_;
     std::vector<Entry> entries_;
 };
 

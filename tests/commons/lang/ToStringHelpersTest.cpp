@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,18 @@ struct Cased {
     }
 };
 
+/** A graph node: `next` and `children` may lead back to the node itself or to an enclosing one. */
+struct Node {
+    std::string label;
+    std::shared_ptr<Node> next;
+    std::vector<std::shared_ptr<Node>> children;
+
+    static constexpr auto describeRecord() {
+        return record<Node>("Node", "quorvane.test")
+            .withFields(field<&Node::label>("label"), field<&Node::next>("next"), field<&Node::children>("children"));
+    }
+};
+
 struct Empty {
     static constexpr auto describeRecord() { return record<Empty>("Empty", "quorvane.test"); }
 };
@@ -62,6 +75,35 @@ TEST(ToStringHelpersTest, ReflectiveTextForms) {
     cased.samples.emplace_back();
     EXPECT_EQ(ToStringHelpers::toReflectiveString(cased),
               "Cased{Zeta=2, alpha=1, lines=1,2, samples=[Sample{cache=7, count=3, name=a, note=null}]}");
+}
+
+TEST(ToStringHelpersTest, CyclesEndInABackReferenceAndSharedObjectsRenderEachTime) {
+    auto a = std::make_shared<Node>(Node{"a", nullptr, {}});
+    auto b = std::make_shared<Node>(Node{"b", nullptr, {}});
+    auto leaf = std::make_shared<Node>(Node{"leaf", nullptr, {}});
+
+    a->next = a;
+    EXPECT_EQ(ToStringHelpers::toReflectiveString(*a), "Node{children=[], label=a, next=<back-reference to Node>}");
+
+    a->next = b;
+    b->next = a;
+    b->children = {leaf, b, leaf};
+    const std::string expected =
+        "Node{children=[], label=a, next=Node{children=[Node{children=[], label=leaf, next=null}, "
+        "<back-reference to Node>, Node{children=[], label=leaf, next=null}], label=b, "
+        "next=<back-reference to Node>}}";
+    EXPECT_EQ(ToStringHelpers::toReflectiveString(*a), expected);
+    // Nothing of one rendering is left behind for the next one.
+    EXPECT_EQ(ToStringHelpers::toReflectiveString(*a), expected);
+    EXPECT_EQ(ToStringHelpers::toReflectiveString(*leaf), "Node{children=[], label=leaf, next=null}");
+
+    // A list holding a node that leads back to it: the list is not an enclosing object of itself.
+    std::vector<std::shared_ptr<Node>> list = {b};
+    EXPECT_EQ(ToStringHelpers::toReflectiveString(list).rfind("vector{Node{children=[Node{", 0), 0u);
+
+    // Break the cycles so that the nodes are freed.
+    a->next.reset();
+    b->children.clear();
 }
 
 TEST(ToStringHelpersTest, FieldsAndArrayElements) {
