@@ -13,6 +13,11 @@ namespace quorvane::build::cli::binarysize::commands {
 
 namespace fs = std::filesystem;
 
+namespace {
+/** Declared once: the output check names the option in its messages. */
+constexpr const char* OUTPUT_OPTION = "-o,--output";
+}  // namespace
+
 using halvenot::lib::commons::io::FileInputStream;
 
 void ExtractBinarySizeCommand::declareOptions(commandline::CommandOptions& options) {
@@ -22,13 +27,13 @@ void ExtractBinarySizeCommand::declareOptions(commandline::CommandOptions& optio
         .text("-p,--strip-prefixes", stripPrefixes,
               "Comma-separated list of prefixes to strip from the source file paths.", {.label = "<stripPrefixes>"})
         .text("-t,--metric", metricId, "ID of the size metric, default is 'size'.", {.label = "<metricId>"})
-        .text("-o,--output", outputFilePath, "Path of the output file in JSON format.",
+        .text(OUTPUT_OPTION, outputFilePath, "Path of the output file in JSON format.",
               {.label = "<outputPathName>", .required = true});
 }
 
 int ExtractBinarySizeCommand::call() {
     fs::path outputFile = outputFilePath;
-    if (OutputPathCheck::refuseExistingOutput(outputFile)) {
+    if (OutputPathCheck::refuseUnusableOutput(outputFile, OUTPUT_OPTION)) {
         return 1;
     }
     dwarf::DwarfSymbolResolver resolver = parseDwarfReport(dwarfFilePath);

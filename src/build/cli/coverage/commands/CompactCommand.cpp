@@ -66,7 +66,7 @@ void CompactCommand::declareOptions(commandline::CommandOptions& options) {
 
 int CompactCommand::call() {
     fs::path outputFile = reportOptions.outputFilePath;
-    if (OutputPathCheck::refuseExistingOutput(outputFile)) {
+    if (OutputPathCheck::refuseUnusableOutput(outputFile, ReportOptionsMixin::OUTPUT_FILE_OPTION)) {
         return 1;
     }
     std::vector<fs::path> files = retrieveFilesFromPathNames(inputPathNames);

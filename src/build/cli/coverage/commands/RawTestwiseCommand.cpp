@@ -42,7 +42,7 @@ void RawTestwiseCommand::declareOptions(commandline::CommandOptions& options) {
 
 int RawTestwiseCommand::call() {
     fs::path outputFile = outputFilePath;
-    if (OutputPathCheck::refuseExistingOutput(outputFile)) {
+    if (OutputPathCheck::refuseUnusableOutput(outputFile, ReportOptionsMixin::OUTPUT_FILE_OPTION)) {
         return 1;
     }
     std::vector<TestInput> tests = FileTraversalUtils::retrieveTestInputsByInputPaths(testwiseOptions.inputPathNames);

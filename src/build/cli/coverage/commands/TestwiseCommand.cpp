@@ -20,7 +20,7 @@ void TestwiseCommand::declareOptions(commandline::CommandOptions& options) {
 
 int TestwiseCommand::call() {
     std::filesystem::path outputFile = reportOptions.outputFilePath;
-    if (OutputPathCheck::refuseExistingOutput(outputFile)) {
+    if (OutputPathCheck::refuseUnusableOutput(outputFile, ReportOptionsMixin::OUTPUT_FILE_OPTION)) {
         return 1;
     }
     std::vector<TestInput> tests = FileTraversalUtils::retrieveTestInputsByInputPaths(testwiseOptions.inputPathNames);
