@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "lib/commons/filesystem/FileSystemUtils.hpp"
-#include "support/CompactRun.hpp"
+#include "support/CoverageCommandRun.hpp"
 #include "support/DirectoryListing.hpp"
 #include "support/TemporaryDirectory.hpp"
 

@@ -7,7 +7,7 @@
 
 #include "lib/commons/filesystem/FileSystemUtils.hpp"
 #include "lib/commons/io/CompressedTextDecoding.hpp"
-#include "build/cli/coverage/commands/PerTestCommandRun.hpp"
+#include "support/CoverageCommandRun.hpp"
 #include "support/ProcessRunner.hpp"
 #include "support/TemporaryDirectory.hpp"
 
@@ -36,7 +36,7 @@ std::string defaultMessage(const char* pattern, const std::string& uniformPath) 
 
 ProcessResult raw(const fs::path& output, const std::vector<fs::path>& inputs,
                     const std::vector<std::string>& extra = {}) {
-    return quorvane::tests::support::runPerTestCommand("raw", output, inputs, extra);
+    return quorvane::tests::support::runCoverageCommand("raw", output, inputs, extra);
 }
 
 /** Two tests: one with full metadata and a UTF-16 report, one without result and duration. */

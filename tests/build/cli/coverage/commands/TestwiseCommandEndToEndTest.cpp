@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "lib/commons/filesystem/FileSystemUtils.hpp"
-#include "build/cli/coverage/commands/PerTestCommandRun.hpp"
+#include "support/CoverageCommandRun.hpp"
 #include "support/ProcessRunner.hpp"
 #include "support/TemporaryDirectory.hpp"
 
@@ -24,7 +24,7 @@ constexpr const char* COULD_NOT_PROCESS = "Could not process coverage with test 
 
 ProcessResult testwise(const fs::path& output, const std::vector<fs::path>& inputs,
                     const std::vector<std::string>& extra = {}) {
-    return quorvane::tests::support::runPerTestCommand("testwise", output, inputs, extra);
+    return quorvane::tests::support::runCoverageCommand("testwise", output, inputs, extra);
 }
 
 std::string utf16le(std::string_view ascii) {

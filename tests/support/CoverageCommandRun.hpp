@@ -8,6 +8,11 @@
 
 namespace quorvane::tests::support {
 
+/** Runs `coverage <command> -o OUTPUT` with `-i` for each input, then the extra arguments. */
+ProcessResult runCoverageCommand(const std::string& command, const std::filesystem::path& output,
+                                 const std::vector<std::filesystem::path>& inputs,
+                                 const std::vector<std::string>& extra = {});
+
 /** Runs `coverage compact -f FORMAT -o OUTPUT` with `-i` for each input, then the extra arguments. */
 ProcessResult runCompact(const std::string& format, const std::filesystem::path& output,
                          const std::vector<std::filesystem::path>& inputs, const std::vector<std::string>& extra = {});

@@ -1,18 +1,26 @@
-#include "support/CompactRun.hpp"
+#include "support/CoverageCommandRun.hpp"
 
 #include "lib/commons/filesystem/FileSystemUtils.hpp"
 #include "support/TemporaryDirectory.hpp"
 
 namespace quorvane::tests::support {
 
-ProcessResult runCompact(const std::string& format, const std::filesystem::path& output,
-                         const std::vector<std::filesystem::path>& inputs, const std::vector<std::string>& extra) {
-    std::vector<std::string> arguments = {"coverage", "compact", "-f", format, "-o", output.string()};
+ProcessResult runCoverageCommand(const std::string& command, const std::filesystem::path& output,
+                                 const std::vector<std::filesystem::path>& inputs,
+                                 const std::vector<std::string>& extra) {
+    std::vector<std::string> arguments = {"coverage", command, "-o", output.string()};
     for (const std::filesystem::path& input : inputs) {
         arguments.insert(arguments.end(), {"-i", input.string()});
     }
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     return ProcessRunner::runTool(arguments);
+}
+
+ProcessResult runCompact(const std::string& format, const std::filesystem::path& output,
+                         const std::vector<std::filesystem::path>& inputs, const std::vector<std::string>& extra) {
+    std::vector<std::string> arguments = {"-f", format};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    return runCoverageCommand("compact", output, inputs, arguments);
 }
 
 std::string compacted(const std::string& format, const std::vector<std::filesystem::path>& inputs,
