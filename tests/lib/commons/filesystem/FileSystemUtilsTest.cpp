@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "lib/commons/date/DateTimeUtils.hpp"
@@ -134,35 +138,81 @@ TEST(FileSystemUtilsTest, EnsuresUsableDirectories) {
     EXPECT_THROW(FileSystemUtils::ensureDirectoryExists(file / "below"), IOException);  // a file stands in the way
 }
 
-/** How long ensureDirectoryExists takes to give up on a read-only directory, checking its message. */
-std::chrono::steady_clock::duration waitForReadOnlyDirectory() {
+/**
+ * A directory the process may not write to, for as long as the object lives. Root may
+ * write to any directory whatever its permissions, so for root the directory is marked
+ * immutable instead, where the file system allows it.
+ */
+class UnwritableDirectory {
+public:
+    explicit UnwritableDirectory(const fs::path& path) : path_(path) {
+        fs::create_directory(path_);
+        if (::geteuid() != 0) {
+            fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_exec);
+            usable_ = true;
+            return;
+        }
+        usable_ = setImmutable(true);
+    }
+    ~UnwritableDirectory() {
+        if (::geteuid() == 0 && usable_) {
+            setImmutable(false);  // else the temporary directory could not be removed
+        }
+    }
+    UnwritableDirectory(const UnwritableDirectory&) = delete;
+    UnwritableDirectory& operator=(const UnwritableDirectory&) = delete;
+
+    /** Whether the process really may not write to the directory. */
+    bool usable() const { return usable_ && ::access(path_.c_str(), W_OK) != 0; }
+    const fs::path& path() const { return path_; }
+
+private:
+    bool setImmutable(bool immutable) const {
+        int fd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0) {
+            return false;
+        }
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (done) {
+            flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return done;
+    }
+
+    fs::path path_;
+    bool usable_ = false;
+};
+
+/** How long ensureDirectoryExists takes to give up on a read-only directory, checking its message; none when no such directory can be made here. */
+std::optional<std::chrono::steady_clock::duration> waitForReadOnlyDirectory() {
     TemporaryDirectory dir;
-    auto locked = dir.path() / "locked";
-    fs::create_directory(locked);
-    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    UnwritableDirectory locked(dir.path() / "locked");
+    if (!locked.usable()) {
+        return std::nullopt;
+    }
     auto started = std::chrono::steady_clock::now();
     try {
-        FileSystemUtils::ensureDirectoryExists(locked);
+        FileSystemUtils::ensureDirectoryExists(locked.path());
         ADD_FAILURE();
     } catch (const IOException& error) {
-        EXPECT_EQ(error.getMessage(), "Directory '" + locked.string() + "' exists, but is not writable.");
+        EXPECT_EQ(error.getMessage(), "Directory '" + locked.path().string() + "' exists, but is not writable.");
     }
     return std::chrono::steady_clock::now() - started;
 }
 
 TEST(FileSystemUtilsTest, ReadOnlyDirectoryFailsAfterABoundedWait) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "every directory is writable for root";
-    }
     auto waited = waitForReadOnlyDirectory();
-    EXPECT_GE(waited, std::chrono::milliseconds(100));
-    EXPECT_LT(waited, std::chrono::seconds(2));
+    if (!waited) {
+        GTEST_SKIP() << "no directory can be made unwritable here";
+    }
+    EXPECT_GE(*waited, std::chrono::milliseconds(100));
+    EXPECT_LT(*waited, std::chrono::seconds(2));
 }
 
 TEST(FileSystemUtilsTest, WaitEndsWhileTheProcessClockStandsStill) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "every directory is writable for root";
-    }
     const std::string property(DateTimeUtils::FIXED_CLOCK_PROPERTY);
     SystemProperties::set(property, "20240131235959");
     bool fixed = DateTimeUtils::getClock().isFixed();
@@ -170,7 +220,11 @@ TEST(FileSystemUtilsTest, WaitEndsWhileTheProcessClockStandsStill) {
     if (!fixed) {
         GTEST_SKIP() << "the process clock was chosen before this test";
     }
-    EXPECT_LT(waitForReadOnlyDirectory(), std::chrono::seconds(2));
+    auto waited = waitForReadOnlyDirectory();
+    if (!waited) {
+        GTEST_SKIP() << "no directory can be made unwritable here";
+    }
+    EXPECT_LT(*waited, std::chrono::seconds(2));
 }
 
 TEST(FileSystemUtilsTest, SplitsPathSegments) {
