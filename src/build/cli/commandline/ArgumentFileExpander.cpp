@@ -1,5 +1,6 @@
 #include "build/cli/commandline/ArgumentFileExpander.hpp"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -16,12 +17,14 @@ namespace {
 
 constexpr std::string_view UTF8_BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
-/** The file's bytes, or none when the path names no readable regular file. */
-std::optional<std::string> readArgumentFile(const std::filesystem::path& path) {
+/** Whether the path names a regular file that may be read as an argument file. */
+bool isArgumentFile(const std::filesystem::path& path) {
     std::error_code error;
-    if (path.empty() || !std::filesystem::is_regular_file(path, error)) {
-        return std::nullopt;
-    }
+    return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+/** The file's bytes, or none when it cannot be opened. */
+std::optional<std::string> readArgumentFile(const std::filesystem::path& path) {
     std::ifstream stream(path, std::ios::binary);
     if (!stream) {
         return std::nullopt;
@@ -40,38 +43,91 @@ std::filesystem::path identityOf(const std::filesystem::path& path) {
     return error ? std::filesystem::absolute(path) : canonical;
 }
 
-void expandInto(std::vector<std::string>& out, const std::vector<std::string>& arguments,
-                std::vector<std::filesystem::path>& openFiles) {
+/**
+ * What one expansion has used so far. Nesting depth alone does not bound the work: files
+ * that name other files several times multiply, so files read, bytes read and arguments
+ * made are bounded as well.
+ */
+struct Expansion {
+    std::vector<std::string>& out;
+    std::vector<std::filesystem::path> openFiles;
+    std::size_t filesRead = 0;
+    std::uintmax_t bytesRead = 0;
+
+    void add(const std::string& argument) {
+        if (out.size() >= ArgumentFileExpander::MAXIMUM_ARGUMENTS) {
+            throw ParameterException("Argument files expand to more than " +
+                                         std::to_string(ArgumentFileExpander::MAXIMUM_ARGUMENTS) + " arguments",
+                                     nullptr);
+        }
+        out.push_back(argument);
+    }
+
+    /** Reserves the reading of the file, or fails when it is over one of the bounds. */
+    void beforeReading(const std::string& fileName) {
+        if (filesRead >= ArgumentFileExpander::MAXIMUM_FILES_READ) {
+            throw ParameterException("Argument file " + fileName + " exceeds the limit of " +
+                                         std::to_string(ArgumentFileExpander::MAXIMUM_FILES_READ) +
+                                         " argument files read",
+                                     nullptr);
+        }
+        std::error_code error;
+        std::uintmax_t size = std::filesystem::file_size(fileName, error);
+        if (!error && size > ArgumentFileExpander::MAXIMUM_BYTES_READ - bytesRead) {
+            failOverBytes(fileName);
+        }
+        ++filesRead;
+    }
+
+    [[noreturn]] static void failOverBytes(const std::string& fileName) {
+        throw ParameterException("Argument file " + fileName + " exceeds the limit of " +
+                                     std::to_string(ArgumentFileExpander::MAXIMUM_BYTES_READ >> 20) +
+                                     " MiB read from argument files",
+                                 nullptr);
+    }
+};
+
+void expandInto(Expansion& expansion, const std::vector<std::string>& arguments) {
     for (const auto& argument : arguments) {
         if (!argument.starts_with('@')) {
-            out.push_back(argument);
+            expansion.add(argument);
             continue;
         }
         std::string fileName = argument.substr(1);
-        std::optional<std::string> bytes = readArgumentFile(fileName);
-        if (!bytes) {
-            out.push_back(argument);
+        if (!isArgumentFile(fileName)) {
+            expansion.add(argument);
             continue;
         }
         std::filesystem::path identity = identityOf(fileName);
-        for (const auto& open : openFiles) {
+        for (const auto& open : expansion.openFiles) {
             if (open == identity) {
                 throw ParameterException("Argument file " + fileName + " includes itself", nullptr);
             }
         }
-        if (openFiles.size() >= ArgumentFileExpander::MAXIMUM_NESTING_DEPTH) {
+        if (expansion.openFiles.size() >= ArgumentFileExpander::MAXIMUM_NESTING_DEPTH) {
             throw ParameterException("Argument file " + fileName + " is nested deeper than " +
                                          std::to_string(ArgumentFileExpander::MAXIMUM_NESTING_DEPTH) + " files",
                                      nullptr);
+        }
+        expansion.beforeReading(fileName);
+        std::optional<std::string> bytes = readArgumentFile(fileName);
+        if (!bytes) {
+            expansion.add(argument);
+            continue;
+        }
+        expansion.bytesRead += bytes->size();
+        if (expansion.bytesRead > ArgumentFileExpander::MAXIMUM_BYTES_READ) {
+            Expansion::failOverBytes(fileName);  // the file grew after its size was taken
         }
         std::string_view content = *bytes;
         if (content.starts_with(UTF8_BYTE_ORDER_MARK)) {
             content.remove_prefix(UTF8_BYTE_ORDER_MARK.size());
         }
         std::vector<std::string> nested = ArgumentFileExpander::tokenize(UnicodeUtils::sanitizeUtf8(content), fileName);
-        openFiles.push_back(std::move(identity));
-        expandInto(out, nested, openFiles);
-        openFiles.pop_back();
+        bytes.reset();
+        expansion.openFiles.push_back(std::move(identity));
+        expandInto(expansion, nested);
+        expansion.openFiles.pop_back();
     }
 }
 
@@ -79,8 +135,8 @@ void expandInto(std::vector<std::string>& out, const std::vector<std::string>& a
 
 std::vector<std::string> ArgumentFileExpander::expand(const std::vector<std::string>& arguments) {
     std::vector<std::string> expanded;
-    std::vector<std::filesystem::path> openFiles;
-    expandInto(expanded, arguments, openFiles);
+    Expansion expansion{expanded, {}};
+    expandInto(expansion, arguments);
     return expanded;
 }
 

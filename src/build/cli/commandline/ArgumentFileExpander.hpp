@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,14 +21,21 @@ namespace quorvane::build::cli::commandline {
  * bytes become U+FFFD). Arguments from a file may name further argument files, up to
  * `MAXIMUM_NESTING_DEPTH` files deep; relative paths refer to the working directory.
  *
- * An unterminated quote, a file that includes itself (directly or through others) or deeper
- * nesting is an invalid command line (ParameterException).
+ * An unterminated quote, a file that includes itself (directly or through others), deeper
+ * nesting, or an expansion beyond the bounds below (files that name other files several
+ * times multiply) is an invalid command line (ParameterException).
  */
 class ArgumentFileExpander {
 public:
     ArgumentFileExpander() = delete;
 
     static constexpr std::size_t MAXIMUM_NESTING_DEPTH = 16;
+    /** Argument files read in one expansion, a file named several times counting each time. */
+    static constexpr std::size_t MAXIMUM_FILES_READ = 1000;
+    /** Bytes read from argument files in one expansion. */
+    static constexpr std::uintmax_t MAXIMUM_BYTES_READ = std::uintmax_t{256} << 20;
+    /** Arguments after the expansion. */
+    static constexpr std::size_t MAXIMUM_ARGUMENTS = 1000000;
 
     static std::vector<std::string> expand(const std::vector<std::string>& arguments);
 

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,39 @@ TEST_F(ArgumentFileExpandTest, CyclesAndTooDeepNestingAreInvalid) {
     } catch (const ParameterException& exception) {
         EXPECT_THAT(*exception.getMessage(), testing::EndsWith("level0.args is nested deeper than 16 files"));
     }
+}
+
+TEST_F(ArgumentFileExpandTest, ExpansionsThatMultiplyAreBounded) {
+    auto failureOf = [](const std::string& argument) {
+        try {
+            ArgumentFileExpander::expand({argument});
+        } catch (const ParameterException& exception) {
+            return *exception.getMessage();
+        }
+        return std::string("no failure");
+    };
+    auto repeated = [](const std::string& text, std::size_t times) {
+        std::string out;
+        for (std::size_t i = 0; i < times; ++i) {
+            out += text + " ";
+        }
+        return out;
+    };
+    // Ten references per file, five files deep: 100000 reads of the innermost file.
+    std::string next = file("leaf.args", "");
+    for (int level = 0; level < 5; ++level) {
+        next = file("fan" + std::to_string(level) + ".args", repeated(next, 10));
+    }
+    EXPECT_THAT(failureOf(next), testing::EndsWith("exceeds the limit of 1000 argument files read"));
+
+    std::string half = file("half.args", repeated("x", ArgumentFileExpander::MAXIMUM_ARGUMENTS / 2));
+    EXPECT_EQ(ArgumentFileExpander::expand({half}).size(), ArgumentFileExpander::MAXIMUM_ARGUMENTS / 2);
+    EXPECT_EQ(failureOf(file("thrice.args", repeated(half, 3))),
+              "Argument files expand to more than 1000000 arguments");
+
+    std::string large = file("large.args", "");
+    std::filesystem::resize_file(large.substr(1), ArgumentFileExpander::MAXIMUM_BYTES_READ + 1);  // sparse
+    EXPECT_THAT(failureOf(large), testing::EndsWith("large.args exceeds the limit of 256 MiB read from argument files"));
 }
 
 }  // namespace
