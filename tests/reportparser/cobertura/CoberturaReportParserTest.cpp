@@ -98,7 +98,7 @@ TEST(CoberturaReportParserTest, TheCoberturaDtdIsNeverFetched) {
 TEST(CoberturaReportParserTest, UnreadableXmlIsAReportParserException) {
     // The message is the text form of the XML layer's error.
     EXPECT_EQ(failureOf<ReportParserException>(COBERTURA, ""),
-              "SAXParseException: Extra content at the end of the document (line 1, column 1)");
+              "SAXParseException: The document has no root element (line 1, column 1)");
     for (const char* report : {"<coverage><class filename=\"a\"></coverage>", "<coverage><x:class filename=\"a\"/></coverage>",
                                "<coverage/><coverage/>"}) {
         EXPECT_EQ(failureOf<ReportParserException>(COBERTURA, report).rfind("SAXParseException: ", 0), 0U) << report;

@@ -98,7 +98,12 @@ TEST(LauterbachTrace32CoverageReportParserTest, RefusesMalformedExports) {
         exportOf(mixed("a.c", "<line>3</line>", "<cov>ok</cov>") + mixed("a.c", "", "<cov>ok</cov>"));
     EXPECT_EQ(failureOf<IndexOutOfBoundsException>(TRACE32, withoutLine), "bitIndex < 0: -1");
     expectFailures<ReportParserException>(TRACE32, {
-        {"", "SAXParseException: Extra content at the end of the document (line 1, column 1)"},
+        {"", "SAXParseException: The document has no root element (line 1, column 1)"},
+        // Cut short: said as such, and the cut start tag never reaches the handler.
+        {"<List.EXPORT><mixed srcpath=\"a.c\"><hll><line>4",
+         "SAXParseException: The document ends inside element 'line': it is cut short or not closed (line 1, column 46)"},
+        {"<List.EXPORT><mixed srcpath=\"a.c\"><hll><line>4</line><cov>ok</cov></hll></mixed><mixed ",
+         "SAXParseException: Couldn't find end of Start Tag mixed (line 1, column 88)"},
         {"<List.EXPORT><mixed></List.EXPORT>",
          "SAXParseException: Opening and ending tag mismatch: mixed line 1 and List.EXPORT (line 1, column 35)"},
     });

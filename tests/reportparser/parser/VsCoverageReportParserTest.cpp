@@ -86,7 +86,7 @@ TEST(VsCoverageReportParserTest, RefusesMalformedReports) {
         {"<r><source_file path='a'/></r>", "Attribute 'id' is missing"},
     });
     expectFailures<ReportParserException>(VS, {
-        {"", "SAXParseException: Extra content at the end of the document (line 1, column 1)"},
+        {"", "SAXParseException: The document has no root element (line 1, column 1)"},
         {"<r><module></r>",
          "SAXParseException: Opening and ending tag mismatch: module line 1 and r (line 1, column 16)"},
         {"<!DOCTYPE r [<!ENTITY e SYSTEM 'file:///etc/hostname'>]><r>&e;</r>",

@@ -64,7 +64,44 @@ std::string trimmedMessage(const char* message) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
         text.pop_back();
     }
+    // libxml2's advice names a parser option the user cannot set: the limit is the message.
+    for (std::string_view advice : {", use XML_PARSE_HUGE option", " use XML_PARSE_HUGE option", ", try XML_PARSE_HUGE",
+                                    " try XML_PARSE_HUGE"}) {
+        if (std::size_t at = text.find(advice); at != std::string::npos) {
+            text.erase(at, advice.size());
+        }
+    }
     return text;
+}
+
+/**
+ * The message of a problem, in words that fit it. libxml2's push parser calls any input
+ * that ends early "extra content at the end", and input that does not start with markup
+ * "empty"; both are said here as they are.
+ */
+std::string describe(xmlErrorPtr error, xmlParserCtxtPtr ctxt, bool inputEnded) {
+    if (error->domain == XML_FROM_PARSER && error->code == XML_ERR_DOCUMENT_EMPTY) {
+        return "Start tag expected, '<' not found: the text is not an XML document";
+    }
+    if (error->domain == XML_FROM_PARSER && error->code == XML_ERR_DOCUMENT_END && inputEnded && ctxt != nullptr &&
+        ctxt->instate != XML_PARSER_EPILOG && ctxt->instate != XML_PARSER_EOF) {
+        if (ctxt->nameNr > 0 && ctxt->name != nullptr) {
+            return "The document ends inside element '" + std::string(view(ctxt->name)) +
+                   "': it is cut short or not closed";
+        }
+        return "The document has no root element";
+    }
+    return trimmedMessage(error->message);
+}
+
+/**
+ * Whether the start tag being reported is complete. At the very end of the input libxml2
+ * reports a start tag it could not finish (and only then refuses it): its attributes are
+ * whatever the text held before it ended, so the handler must not see it.
+ */
+bool startTagComplete(xmlParserCtxtPtr ctxt) {
+    const xmlChar* cur = ctxt->input != nullptr ? ctxt->input->cur : nullptr;
+    return cur == nullptr || cur[0] == '>' || (cur[0] == '/' && cur[1] == '>');
 }
 
 void buildQName(std::string& target, const xmlChar* prefix, const xmlChar* localName) {
@@ -109,6 +146,9 @@ struct LibXmlSession::Callbacks {
                 session->failWithCurrentException(ctxt);
             }
             return;
+        }
+        if (!startTagComplete(ctxt)) {
+            return;  // libxml2 refuses the tag right after this
         }
         int depth = ctxt->nodeNr;
         if (session->mode_ != Mode::EVENTS) {
@@ -375,9 +415,9 @@ struct LibXmlSession::Callbacks {
             return;
         }
         auto [line, column] = session->reportedPosition(error->line, error->int2);
-        SAXParseException exception(withReportedStartLine(*session, trimmedMessage(error->message), error->int1), line,
-                                    column);
         auto* ctxt = static_cast<xmlParserCtxtPtr>(error->ctxt);
+        SAXParseException exception(
+            withReportedStartLine(*session, describe(error, ctxt, session->inputEnded_), error->int1), line, column);
         // Namespace errors are fatal: a prefix bound to nothing leaves names without meaning.
         bool fatal = error->level == XML_ERR_FATAL ||
                      (error->level == XML_ERR_ERROR && error->domain == XML_FROM_NAMESPACE);
@@ -492,6 +532,7 @@ void LibXmlSession::run(std::span<const std::string_view> pieces) {
         }
     }
     if (!failure_ && !stopped_) {
+        inputEnded_ = true;
         xmlParseChunk(ctxt_, nullptr, 0, 1);
     }
     if (!failure_ && !stopped_ && !ctxt_->wellFormed) {

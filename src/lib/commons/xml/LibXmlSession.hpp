@@ -174,6 +174,7 @@ private:
     std::vector<OpenElement> openElements_;  // of a validating parse, innermost last
     std::exception_ptr failure_;
     bool stopped_ = false;
+    bool inputEnded_ = false;  // the whole text has been handed to libxml2
     std::size_t expansions_ = 0;
     std::size_t expandedCharacters_ = 0;
     Attributes attributes_;

@@ -174,6 +174,30 @@ TEST(XMLUtilsTest, RefusesMalformedAndHostileDocuments) {
     EXPECT_NE(parseFailure("<r>\n<a:b/></r>").find("(line 2, column"), std::string::npos);
 }
 
+TEST(XMLUtilsTest, SaysWhyADocumentEndsTooEarly) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "The document has no root element (line 1, column 1)"},
+        {"  \n", "The document has no root element (line 2, column 1)"},
+        {"<?xml version=\"1.0\"?><!-- nothing -->", "The document has no root element (line 1, column 38)"},
+        {"no markup", "Start tag expected, '<' not found: the text is not an XML document (line 1, column 1)"},
+        {"<r><a>text", "The document ends inside element 'a': it is cut short or not closed (line 1, column 11)"},
+        {"<r/>junk", "Extra content at the end of the document (line 1, column 5)"},
+    };
+    for (const auto& [xml, message] : cases) {
+        EXPECT_EQ(parseFailure(xml), message) << xml;
+    }
+    EXPECT_EQ(parseFailure(std::string(300, '<') + "r>").find("XML_PARSE_HUGE"), std::string::npos);
+}
+
+TEST(XMLUtilsTest, AStartTagCutByTheEndOfTheTextNeverReachesTheHandler) {
+    // libxml2 reports such a tag with the attributes read so far before refusing it.
+    for (const char* xml : {"<r><line num=\"1\" ", "<r><line num=\"1\"", "<r><line"}) {
+        RecordingHandler<OfflineSaxHandlerBase> handler;
+        EXPECT_THROW(XMLUtils::parseSAX(xml, handler), SAXParseException) << xml;
+        EXPECT_EQ(handler.events, "<r r|>") << xml;
+    }
+}
+
 TEST(XMLUtilsTest, HandlerExceptionsEndTheParseUnchanged) {
     struct Throwing : OfflineSaxHandlerBase {
         void startElement(std::string_view, std::string_view localName, std::string_view, const Attributes&) override {
