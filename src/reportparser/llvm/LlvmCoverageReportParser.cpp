@@ -37,7 +37,8 @@ std::string_view LlvmCoverageReportParser::getVersionString(ELlvmCoverageReportV
 }
 
 void LlvmCoverageReportParser::parseCoverageReport(std::string_view reportContent, CoverageInfoRetriever& retriever) {
-    parse(reportContent, retriever);
+    parse(reportContent, [&] { return JsonUtils::deserializeFromJson<LlvmCoverageJsonVersionAndType>(reportContent); },
+          retriever);
 }
 
 void LlvmCoverageReportParser::parseCoverageReportFile(const std::filesystem::path& file,
@@ -47,11 +48,18 @@ void LlvmCoverageReportParser::parseCoverageReportFile(const std::filesystem::pa
         return;
     }
     compact::ReportFileJsonSource source(file);
-    parse(source, retriever);
+    parse(
+        source,
+        [&] {
+            compact::ReportFileJsonSource again(file);
+            return JsonUtils::deserializeFromJson<LlvmCoverageJsonVersionAndType>(again);
+        },
+        retriever);
 }
 
-template <class Input>
-void LlvmCoverageReportParser::parse(Input& input, CoverageInfoRetriever& retriever) {
+template <class Input, class ReadVersionAndType>
+void LlvmCoverageReportParser::parse(Input& input, ReadVersionAndType&& readVersionAndType,
+                                     CoverageInfoRetriever& retriever) {
     std::optional<LlvmCoverageJson> report;
     LlvmCoverageJsonVersionAndType versionAndType;
     try {
@@ -62,6 +70,21 @@ void LlvmCoverageReportParser::parse(Input& input, CoverageInfoRetriever& retrie
         versionAndType = {report->version, report->type};
         NullableFieldValidator::ensureAllFieldsNonNull(versionAndType);
     } catch (const JsonSerializationException& failure) {
+        // What the document is comes first: one of another type or version is named as
+        // such, even when the rest of it does not fit an export. Only a failed read pays
+        // for reading the two members again.
+        std::optional<LlvmCoverageJsonVersionAndType> header;
+        try {
+            header = readVersionAndType();
+            if (header) {
+                NullableFieldValidator::ensureAllFieldsNonNull(*header);
+            }
+        } catch (const JsonSerializationException&) {
+            header.reset();
+        }
+        if (header) {
+            checkTypeAndVersion(*header);
+        }
         throw ReportParserException(UNREADABLE, failure);
     }
     checkTypeAndVersion(versionAndType);

@@ -93,8 +93,10 @@ public:
                                  halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& retriever) override;
 
 private:
-    template <class Input>
-    static void parse(Input& input, halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& retriever);
+    /** Reads the document from `input`; `readVersionAndType` reads its type and version alone, from the start. */
+    template <class Input, class ReadVersionAndType>
+    static void parse(Input& input, ReadVersionAndType&& readVersionAndType,
+                      halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& retriever);
     static ELlvmCoverageReportVersion checkTypeAndVersion(const LlvmCoverageJsonVersionAndType& versionAndType);
     static void parseVersion2Report(const LlvmCoverageJson& report,
                                     halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& retriever);

@@ -109,6 +109,13 @@ TEST(LlvmCoverageReportParserTest, RefusesOtherDocumentsBeforeAddingAnything) {
         // Type and version come first, whatever else is missing.
         {R"({"data":[{"files":[{"segments":[]}]}],"type":"other","version":"2.0.1"})",
          "Unsupported LLVM Coverage Report Type: other. Expected 'llvm.coverage.json.export'. | "},
+        // ... also when the rest does not even fit the shape of an export.
+        {R"({"data":5,"type":"other","version":"2.0.1"})",
+         "Unsupported LLVM Coverage Report Type: other. Expected 'llvm.coverage.json.export'. | "},
+        {R"({"version":"3.0.0","data":[{"files":[{"filename":"a.c","segments":[[1,2]]}]}],)"
+         R"("type":"llvm.coverage.json.export"})",
+         "Unsupported LLVM Coverage Report Version: 3.0.0. Supported: 2.0.0, 2.0.1 | "},
+        {R"({"data":5,"type":"other","version":"2.0.1")", unreadable + "Input was invalid JSON."},
         {R"({"data":[],"version":"2.0.1"})", unreadable},
         {exportOf(validSegments).substr(1), unreadable + "Input was invalid JSON."},
         {"null", unreadable + "The report is the JSON literal null, not an object | "},
@@ -180,6 +187,19 @@ TEST(LlvmCoverageReportParserTest, ReadsLargeFilesInPiecesWithTheSameResult) {
     EXPECT_EQ(expected.substr(0, expected.find('\n')),
               "f0.c: F=1,2,4,5,8,10,11,13,14,16,17,19,20,22,23,25,26,28,29,31,32,34,35,37,38,40,41,43,44,46,47,49,50 "
               "P=7 N=3,6,9,12,15,18,21,24,27,30,33,36,39,42,45,48");
+
+    // A file of another version is named as such, however its entries look.
+    const std::string otherVersion = R"({"data":[{"files":[)" + files +
+                                     R"(,{"segments":5}]}],"type":"llvm.coverage.json.export","version":"9.9.9"})";
+    CoverageInfoRetriever untouched;
+    try {
+        CoverageReportParserFactory::createParser(LLVM)->parseCoverageReportFile(
+            directory.writeFile("other.json", otherVersion), untouched);
+        ADD_FAILURE() << "no exception";
+    } catch (const ReportParserException& e) {
+        EXPECT_EQ(e.getMessage(), "Unsupported LLVM Coverage Report Version: 9.9.9. Supported: 2.0.0, 2.0.1");
+    }
+    EXPECT_TRUE(untouched.getAllLineCoverage().empty());
 }
 
 }  // namespace
