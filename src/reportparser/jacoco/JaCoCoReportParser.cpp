@@ -39,6 +39,43 @@ std::string_view startWithUtf16Units(std::string_view text, std::size_t units) {
     return text.substr(0, position);
 }
 
+constexpr std::string_view XML_BLANKS = " \t\r\n";
+
+bool endsWithIgnoringCase(std::string_view text, std::string_view suffix) {
+    if (text.size() < suffix.size()) {
+        return false;
+    }
+    std::string_view end = text.substr(text.size() - suffix.size());
+    for (std::size_t i = 0; i < suffix.size(); ++i) {
+        char a = end[i];
+        char b = suffix[i];
+        if (a != b && !(a >= 'A' && a <= 'Z' && a - 'A' + 'a' == b)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/** Whether the text ends with the end tag of the report, or is closed by a self-closing report tag. */
+bool endsTheReport(std::string_view text) {
+    std::size_t last = text.find_last_not_of(XML_BLANKS);
+    if (last == std::string_view::npos || text[last] != '>') {
+        return false;
+    }
+    std::string_view tag = text.substr(0, last);
+    tag = tag.substr(0, tag.find_last_not_of(XML_BLANKS) + 1);  // an end tag may hold blanks before '>'
+    if (!tag.ends_with('/')) {
+        return endsWithIgnoringCase(tag, "</report");
+    }
+    std::size_t open = tag.rfind('<');
+    if (open == std::string_view::npos) {
+        return false;
+    }
+    std::string_view start = tag.substr(open, tag.size() - 1 - open);  // "<report" and its attributes
+    return endsWithIgnoringCase(start.substr(0, std::min<std::size_t>(start.size(), 7)), "<report") &&
+           (start.size() == 7 || XML_BLANKS.find(start[7]) != std::string_view::npos);
+}
+
 }  // namespace
 
 /** Turns what the scanner recognises into line coverage of the registry. */
@@ -87,8 +124,17 @@ void JaCoCoReportParser::checkValidReport(std::string_view reportContent) {
     }
 }
 
+void JaCoCoReportParser::checkCompleteReport(std::string_view reportContent) {
+    if (!endsTheReport(reportContent)) {
+        throw ReportParserException(
+            "Error parsing JaCoCo coverage report. The report does not end with its end tag </report>: it is cut "
+            "short or not a complete report");
+    }
+}
+
 void JaCoCoReportParser::parseCoverageReport(std::string_view reportContent, CoverageInfoRetriever& retriever) {
     checkValidReport(reportContent);
+    checkCompleteReport(reportContent);
     Parser(reportContent, retriever).parse();
 }
 

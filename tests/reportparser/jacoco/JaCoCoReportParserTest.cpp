@@ -86,10 +86,9 @@ TEST(JaCoCoReportParserTest, PathsJoinPackageAndSourceFile) {
         {R"(<report><package name="a"><class name="a/B" sourcefilename="B.kt"/><sourcefile name="B.kt"/></package></report>)",
          "a/B.kt: F= P= N=\n"},
         {R"(<report><PACKAGE name="a"><SOURCEFILE NAME="B.kt"/></PACKAGE></report>)", "a/B.kt: F= P= N=\n"},
-        // A report ending inside a line tag records nothing for it.
-        {R"(<report><sourcefile name="A.kt"><line nr="1" ci="1")", "A.kt: F= P= N=\n"},
-        {R"(<report><sourcefile name="A.kt")", ""},
         {R"(<report/>)", ""},
+        {"<report name=\"r\"\n/>\n", ""},
+        {"<report></REPORT >\r\n", ""},
     });
 }
 
@@ -108,22 +107,41 @@ TEST(JaCoCoReportParserTest, ReportsHandedOneAfterAnotherShareNoState) {
                  NullReferenceException);
 }
 
+TEST(JaCoCoReportParserTest, AReportCutShortIsRefusedBeforeAnythingIsAdded) {
+    const std::string refused =
+        "Error parsing JaCoCo coverage report. The report does not end with its end tag </report>: it is cut short "
+        "or not a complete report";
+    for (const char* report : {R"(<report><sourcefile name="A.kt"><line nr="1" ci="1")",
+                               R"(<report><sourcefile name="A.kt"><line nr="1" ci="1"/></sourcefile>)",
+                               R"(<report><sourcefile name="A.kt"/>)", R"(<report><sourcefile name="A.kt")",
+                               "<report", "<report></report", "<report></reports>", "<reports/>", "<report>x/>"}) {
+        CoverageInfoRetriever retriever;
+        try {
+            quorvane::reportparser::jacoco::JaCoCoReportParser().parseCoverageReport(report, retriever);
+            ADD_FAILURE() << "no error: " << report;
+        } catch (const ReportParserException& e) {
+            EXPECT_EQ(e.getMessage(), refused) << report;
+        }
+        EXPECT_TRUE(retriever.getAllLineCoverage().empty()) << report;
+    }
+}
+
 TEST(JaCoCoReportParserTest, ReportTagMustStandNearTheStart) {
     EXPECT_EQ(failureOf<ReportParserException>(JACOCO, "0123456789"),
               "Error parsing JaCoCo coverage report. Content starting with '0123456789'");
     std::string late = std::string(300, 'x') + "<report/>";
     EXPECT_EQ(failureOf<ReportParserException>(JACOCO, late),
               "Error parsing JaCoCo coverage report. Content starting with '" + std::string(99, 'x') + "\u2026'");
-    EXPECT_EQ(failureOf<ReportParserException>(JACOCO, std::string(193, 'x') + "<report"), "no error");
-    EXPECT_NE(failureOf<ReportParserException>(JACOCO, std::string(194, 'x') + "<report"), "no error");
+    EXPECT_EQ(failureOf<ReportParserException>(JACOCO, std::string(193, 'x') + "<report/>"), "no error");
+    EXPECT_NE(failureOf<ReportParserException>(JACOCO, std::string(194, 'x') + "<report/>"), "no error");
     // Characters are counted in UTF-16 code units: an emoji counts twice.
     std::string emoji = "\U0001F600";
     std::string wide;
     for (int i = 0; i < 97; ++i) {
         wide += emoji;
     }
-    EXPECT_NE(failureOf<ReportParserException>(JACOCO, wide + "<report"), "no error");
-    EXPECT_EQ(failureOf<ReportParserException>(JACOCO, wide.substr(0, 96 * 4) + "<report"), "no error");
+    EXPECT_NE(failureOf<ReportParserException>(JACOCO, wide + "<report/>"), "no error");
+    EXPECT_EQ(failureOf<ReportParserException>(JACOCO, wide.substr(0, 96 * 4) + "<report/>"), "no error");
 }
 
 TEST(JaCoCoReportParserTest, LinesThatCannotBeFiledFail) {
@@ -155,7 +173,7 @@ TEST(JaCoCoReportParserTest, HostileTextIsScannedInOnePass) {
     }
     sharedTagEnd += ">" + std::string(REPETITIONS, ' ') + "x";
     for (const std::string& report : {openCounters, openNames, sharedTagEnd}) {
-        EXPECT_EQ(parsed(JACOCO, {report}), "");
+        EXPECT_EQ(parsed(JACOCO, {report + "</report>"}), "");
     }
 }
 
