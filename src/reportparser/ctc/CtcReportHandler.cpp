@@ -8,6 +8,7 @@
 #include "engine/sourcecode/coverage/McDcCondition.hpp"
 #include "engine/sourcecode/coverage/SimpleStatementCoverageProbe.hpp"
 #include "lib/commons/assertion/BraskAssert.hpp"
+#include "lib/commons/collections/CompactLines.hpp"
 #include "lib/commons/logging/LoggerFactory.hpp"
 #include "lib/commons/string/StringUtils.hpp"
 #include "reportparser/ctc/CtcReportHelper.hpp"
@@ -71,7 +72,7 @@ void CtcReportHandler::startElement(std::string_view, std::string_view, std::str
             // Probes after a file element without a name have no file to go to; they are refused.
             currentSourceFileName_.reset();
             currentLineCoverage_ = nullptr;
-            processedLines_ = CompactLines();
+            processedLines_.clear();
             coverageProbesByLine_.clear();
         }
     } else if (qName == "function") {
@@ -90,7 +91,7 @@ void CtcReportHandler::startFunction(const Attributes& attributes) {
 void CtcReportHandler::switchSourceFile(std::string path) {
     currentLineCoverage_ = &coverageInfoRetriever_.getOrCreateLineCoverageInfo(path);
     currentSourceFileName_ = std::move(path);
-    processedLines_ = CompactLines();
+    processedLines_.clear();
     coverageProbesByLine_.clear();
 }
 
@@ -222,30 +223,32 @@ void CtcReportHandler::updateLineCoverage(int line, ELineCoverage coverage) {
         // Refused by the line set with its own index error.
         currentLineCoverage_->addLineCoverage(line, coverage);
     }
-    if (processedLines_.contains(line)) {
-        return;
+    if (processedLines_.add(line)) {
+        currentLineCoverage_->addLineCoverage(line, coverage);
     }
-    currentLineCoverage_->addLineCoverage(line, coverage);
-    processedLines_.add(line);
 }
 
 void CtcReportHandler::updateLineRangeCoverage(int firstLine, int lastLine, ELineCoverage coverage) {
     if (firstLine > lastLine) {
         return;
     }
-    if (firstLine < 0 || static_cast<long long>(lastLine) - firstLine < SINGLE_LINE_LIMIT) {
-        for (long long line = firstLine; line <= lastLine; ++line) {
-            updateLineCoverage(static_cast<int>(line), coverage);
-        }
-        return;
+    if (firstLine < 0) {
+        // Refused by the line set with its own index error.
+        currentLineCoverage_->addLineCoverage(firstLine, coverage);
     }
-    // Long ranges as sets: a construct spanning a huge range costs its words, not a merge per line.
-    CompactLines range;
-    range.addRange(firstLine, lastLine);
-    CompactLines unprocessed = range.copy();
-    unprocessed.removeAll(processedLines_);
-    currentLineCoverage_->addLineCoverage(unprocessed, coverage);
-    processedLines_.addAll(range);
+    // Only the lines without a verdict yet are recorded, so an enclosing construct costs
+    // the lines its inner ones left, however far it reaches.
+    processedLines_.addRange(firstLine, lastLine, [&](int gapFirst, int gapLast) {
+        if (static_cast<long long>(gapLast) - gapFirst < SINGLE_LINE_LIMIT) {
+            for (long long line = gapFirst; line <= gapLast; ++line) {
+                currentLineCoverage_->addLineCoverage(static_cast<int>(line), coverage);
+            }
+            return;
+        }
+        CompactLines gap;
+        gap.addRange(gapFirst, gapLast);
+        currentLineCoverage_->addLineCoverage(gap, coverage);
+    });
 }
 
 void CtcReportHandler::assertEmptyProbeStack() const {

@@ -12,9 +12,9 @@
 #include "engine/sourcecode/coverage/DecisionProbe.hpp"
 #include "engine/sourcecode/coverage/ELineCoverage.hpp"
 #include "engine/sourcecode/coverage/LineCoverageInfo.hpp"
-#include "lib/commons/collections/CompactLines.hpp"
 #include "lib/commons/xml/DefaultHandler.hpp"
 #include "reportparser/ctc/ProbeInfo.hpp"
+#include "reportparser/ctc/ProcessedLines.hpp"
 
 namespace quorvane::reportparser::ctc {
 
@@ -73,7 +73,7 @@ private:
     halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& coverageInfoRetriever_;
     halvenot::engine::sourcecode::coverage::LineCoverageInfo* currentLineCoverage_ = nullptr;
     std::vector<ProbeInfo> probeStack_;
-    halvenot::lib::commons::collections::CompactLines processedLines_;
+    ProcessedLines processedLines_;
     std::unordered_map<int, ProbeInfo> branchedProbeInfoWithNestingInformation_;
 };
 

@@ -157,6 +157,28 @@ TEST(CtcReportParserTest, RecordsLongConstructsAsWholeRanges) {
     EXPECT_EQ(info.getUncoveredLines().toString(), "500");
 }
 
+TEST(CtcReportParserTest, DeeplyNestedLongConstructsRecordOnlyTheLinesTheirInnerOnesLeft) {
+    // Each of 3000 nested ifs reaches the end line: recording each whole range again would
+    // walk 3000 times 50 million lines.
+    constexpr int DEPTH = 3000;
+    constexpr int END_LINE = 50000000;
+    std::string probes = probe("function", 1, 0, "count1='1'");
+    for (int i = 1; i <= DEPTH; ++i) {
+        probes += probe("if", i + 1, i, i % 2 == 0 ? "count1='0' count2='1'" : "count1='1' count2='1'");
+    }
+    probes += probe("function_end", END_LINE, 0);
+    CoverageInfoRetriever retriever;
+    CoverageReportParserFactory::createParser(CTC)->parseCoverageReport(report(probes), retriever);
+    const auto& info = *retriever.getAllLineCoverage().find("f.c");
+    // The condition lines keep their own verdict; the rest follows the innermost if, which never ran.
+    EXPECT_EQ(info.getFullyCoveredLines().size(), 1 + DEPTH / 2);
+    EXPECT_TRUE(info.getFullyCoveredLines().contains(2));
+    EXPECT_EQ(info.getPartiallyCoveredLines().size(), DEPTH / 2);
+    EXPECT_TRUE(info.getPartiallyCoveredLines().contains(DEPTH + 1));
+    EXPECT_EQ(info.getUncoveredLines().size(), END_LINE - DEPTH - 1);
+    EXPECT_EQ(info.getUncoveredLines().nextLine(0), DEPTH + 2);
+}
+
 TEST(CtcReportParserTest, AttachesConditionsAndConfigurationsToTheDecisionOfTheirLine) {
     expectLinesAndProbes({
         {report(probe("if", 3, 1, "count1='3' count2='1'") + probe("mcdc", 3, 2, "alarmed='1' descr='a'") +
