@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Whole-process runs of `coverage compact` on a generated SIMPLE report and a generated
 # compact report (200 MB each unless SIZE_MB says otherwise), made at run time in
-# /tmp/quorvane-compact-bench. Prints the input size, the wall time, MB/s and the peak
+# /tmp/quorvane-compact-bench (or BENCH_DIR). Prints the input size, the wall time, MB/s and the peak
 # resident memory of each run.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 size_mb=${SIZE_MB:-200}
-data=/tmp/quorvane-compact-bench
+data=${BENCH_DIR:-/tmp/quorvane-compact-bench}
 build=build/release
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release

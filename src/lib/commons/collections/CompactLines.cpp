@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
+#include <new>
 
 namespace halvenot::lib::commons::collections {
 
@@ -22,32 +24,78 @@ CompactLines::CompactLines(std::initializer_list<int> lines) {
     }
 }
 
-CompactLines::CompactLines(CompactLines&& other) noexcept
-    : pages_(std::move(other.pages_)), pending_(std::move(other.pending_)), emptyPages_(other.emptyPages_) {
-    other.pages_.clear();
-    other.pending_.clear();
-    other.emptyPages_ = 0;
-    other.cursor_ = 0;
+CompactLines::CompactLines(CompactLines&& other) noexcept : block_(other.block_) {
+    other.block_ = nullptr;
 }
 
 CompactLines& CompactLines::operator=(CompactLines&& other) noexcept {
     if (this != &other) {
-        pages_ = std::move(other.pages_);
-        pending_ = std::move(other.pending_);
-        emptyPages_ = other.emptyPages_;
-        cursor_ = 0;
-        other.pages_.clear();
-        other.pending_.clear();
-        other.emptyPages_ = 0;
-        other.cursor_ = 0;
+        release();
+        block_ = other.block_;
+        other.block_ = nullptr;
+        if (block_ != nullptr) {
+            block_->cursor = 0;
+        }
     }
     return *this;
+}
+
+CompactLines::~CompactLines() {
+    release();
+}
+
+void CompactLines::release() noexcept {
+    if (block_ != nullptr) {
+        delete block_->pending;
+        ::operator delete(block_);
+        block_ = nullptr;
+    }
+}
+
+void CompactLines::reserve(std::size_t pages) const {
+    if (block_ != nullptr && block_->capacity >= pages) {
+        return;
+    }
+    auto* grown = static_cast<Header*>(::operator new(sizeof(Header) + pages * sizeof(Page)));
+    if (block_ != nullptr) {
+        *grown = *block_;
+        std::memcpy(static_cast<void*>(grown + 1), static_cast<const void*>(block_ + 1), block_->size * sizeof(Page));
+        ::operator delete(block_);
+    } else {
+        *grown = Header{0, 0, 0, 0, nullptr};
+    }
+    grown->capacity = static_cast<std::uint32_t>(pages);
+    block_ = grown;
+}
+
+CompactLines::Word* CompactLines::appendPage(std::uint32_t index) {
+    std::size_t size = pageSlots();
+    if (block_ == nullptr || size == block_->capacity) {
+        reserve(std::max<std::size_t>(2 * size, 1));
+    }
+    Page& page = pageData()[size];
+    page.index = index;
+    page.words = Words{};
+    block_->size = static_cast<std::uint32_t>(size + 1);
+    block_->cursor = static_cast<std::uint32_t>(size);
+    return page.words.data();
+}
+
+std::size_t CompactLines::pageCount() const {
+    if (block_ == nullptr) {
+        return 0;
+    }
+    return block_->size - block_->emptyPages + (block_->pending == nullptr ? 0 : block_->pending->size());
 }
 
 CompactLines CompactLines::copy() const {
     settle();
     CompactLines result;
-    result.pages_ = pages_;
+    if (std::size_t size = pageSlots(); size > 0) {
+        result.reserve(size);
+        std::memcpy(static_cast<void*>(result.pageData()), static_cast<const void*>(pageData()), size * sizeof(Page));
+        result.block_->size = static_cast<std::uint32_t>(size);
+    }
     return result;
 }
 
@@ -62,32 +110,41 @@ bool CompactLines::isZero(const Words& words) {
 }
 
 std::size_t CompactLines::lowerBound(std::uint32_t index) const {
-    std::size_t count = pages_.size();
-    if (cursor_ < count) {
-        std::uint32_t at = pages_[cursor_].index;
+    std::size_t count = pageSlots();
+    if (count == 0) {
+        return 0;
+    }
+    const Page* pages = pageData();
+    std::size_t cursor = block_->cursor;
+    if (cursor < count) {
+        std::uint32_t at = pages[cursor].index;
         if (at == index) {
-            return cursor_;
+            return cursor;
         }
-        if (at < index && (cursor_ + 1 == count || pages_[cursor_ + 1].index >= index)) {
-            return cursor_ + 1;
+        if (at < index && (cursor + 1 == count || pages[cursor + 1].index >= index)) {
+            return cursor + 1;
         }
-        if (at > index && (cursor_ == 0 || pages_[cursor_ - 1].index < index)) {
-            return cursor_;
+        if (at > index && (cursor == 0 || pages[cursor - 1].index < index)) {
+            return cursor;
         }
     }
-    auto found = std::lower_bound(pages_.begin(), pages_.end(), index,
-                                  [](const Page& page, std::uint32_t wanted) { return page.index < wanted; });
-    return static_cast<std::size_t>(found - pages_.begin());
+    const Page* found = std::lower_bound(pages, pages + count, index,
+                                         [](const Page& page, std::uint32_t wanted) { return page.index < wanted; });
+    return static_cast<std::size_t>(found - pages);
 }
 
 CompactLines::Word* CompactLines::findWords(std::uint32_t index) const {
-    std::size_t position = lowerBound(index);
-    if (position < pages_.size() && pages_[position].index == index) {
-        cursor_ = position;
-        return pages_[position].words.data();
+    if (block_ == nullptr) {
+        return nullptr;
     }
-    if (!pending_.empty()) {
-        if (auto found = pending_.find(index); found != pending_.end()) {
+    std::size_t position = lowerBound(index);
+    Page* pages = pageData();
+    if (position < block_->size && pages[position].index == index) {
+        block_->cursor = static_cast<std::uint32_t>(position);
+        return pages[position].words.data();
+    }
+    if (block_->pending != nullptr) {
+        if (auto found = block_->pending->find(index); found != block_->pending->end()) {
             return found->second.data();
         }
     }
@@ -97,56 +154,79 @@ CompactLines::Word* CompactLines::findWords(std::uint32_t index) const {
 CompactLines::Word* CompactLines::wordsFor(std::uint32_t index) {
     // The caller sets at least one bit in the answered page.
     std::size_t position = lowerBound(index);
-    if (position < pages_.size() && pages_[position].index == index) {
-        cursor_ = position;
-        Page& page = pages_[position];
-        if (emptyPages_ > 0 && isZero(page.words)) {
-            --emptyPages_;
+    std::size_t size = pageSlots();
+    if (position == size) {
+        // Beyond the last page: waiting pages all lie below it, so appending keeps the order.
+        return appendPage(index);
+    }
+    Page& page = pageData()[position];
+    if (page.index == index) {
+        block_->cursor = static_cast<std::uint32_t>(position);
+        if (block_->emptyPages > 0 && isZero(page.words)) {
+            --block_->emptyPages;
         }
         return page.words.data();
     }
-    if (position == pages_.size()) {
-        // Beyond the last page: waiting pages all lie below it, so appending keeps the order.
-        pages_.push_back(Page{index, Words{}});
-        cursor_ = position;
-        return pages_.back().words.data();
+    if (block_->pending == nullptr) {
+        block_->pending = new PendingPages();
     }
-    return pending_[index].data();
+    return (*block_->pending)[index].data();
 }
 
 void CompactLines::pageEmptied(std::uint32_t index) {
-    if (auto found = pending_.find(index); found != pending_.end()) {
-        pending_.erase(found);
-        return;
+    if (PendingPages* pending = block_->pending) {
+        if (auto found = pending->find(index); found != pending->end()) {
+            pending->erase(found);
+            if (pending->empty()) {
+                delete pending;
+                block_->pending = nullptr;
+            }
+            return;
+        }
     }
-    ++emptyPages_;
-    if (emptyPages_ > EMPTY_PAGES_KEPT && emptyPages_ * 2 >= pages_.size()) {
+    ++block_->emptyPages;
+    if (block_->emptyPages > EMPTY_PAGES_KEPT && block_->emptyPages * 2 >= block_->size) {
         settle();
     }
 }
 
 void CompactLines::settle() const {
-    if (pending_.empty() && emptyPages_ == 0) {
+    if (block_ == nullptr || (block_->pending == nullptr && block_->emptyPages == 0)) {
         return;
     }
-    std::vector<Page> merged;
-    merged.reserve(pages_.size() - emptyPages_ + pending_.size());
-    auto waiting = pending_.begin();
-    for (const Page& page : pages_) {
-        for (; waiting != pending_.end() && waiting->first < page.index; ++waiting) {
-            merged.push_back(Page{waiting->first, waiting->second});
+    PendingPages* pending = block_->pending;
+    std::size_t kept = block_->size - block_->emptyPages + (pending == nullptr ? 0 : pending->size());
+    if (kept == 0) {
+        const_cast<CompactLines*>(this)->release();
+        return;
+    }
+    auto* merged = static_cast<Header*>(::operator new(sizeof(Header) + kept * sizeof(Page)));
+    *merged = Header{static_cast<std::uint32_t>(kept), static_cast<std::uint32_t>(kept), 0, 0, nullptr};
+    Page* out = reinterpret_cast<Page*>(merged + 1);
+    const Page* pages = pageData();
+    const Page* pagesEnd = pages + block_->size;
+    if (pending != nullptr) {
+        auto waiting = pending->begin();
+        for (const Page* page = pages; page != pagesEnd; ++page) {
+            for (; waiting != pending->end() && waiting->first < page->index; ++waiting) {
+                *out++ = Page{waiting->first, waiting->second};
+            }
+            if (!isZero(page->words)) {
+                *out++ = *page;
+            }
         }
-        if (!isZero(page.words)) {
-            merged.push_back(page);
+        for (; waiting != pending->end(); ++waiting) {
+            *out++ = Page{waiting->first, waiting->second};
+        }
+    } else {
+        for (const Page* page = pages; page != pagesEnd; ++page) {
+            if (!isZero(page->words)) {
+                *out++ = *page;
+            }
         }
     }
-    for (; waiting != pending_.end(); ++waiting) {
-        merged.push_back(Page{waiting->first, waiting->second});
-    }
-    pages_.swap(merged);
-    pending_.clear();
-    emptyPages_ = 0;
-    cursor_ = 0;
+    const_cast<CompactLines*>(this)->release();
+    block_ = merged;
 }
 
 void CompactLines::add(int line) {
@@ -199,12 +279,15 @@ void CompactLines::setRange(std::int64_t from, std::int64_t to) {
         return;
     }
     std::uint32_t last = pageIndexOf(to - 1);
-    if (pages_.empty() || pages_.back().index < last) {
-        // Room for the appended pages at once, growing geometrically as push_back would.
-        std::uint32_t firstNew = pages_.empty() ? pageIndexOf(from) : std::max(pages_.back().index + 1, pageIndexOf(from));
-        std::size_t needed = pages_.size() + (last - firstNew + 1);
-        if (needed > pages_.capacity()) {
-            pages_.reserve(std::max(needed, 2 * pages_.capacity()));
+    std::size_t size = pageSlots();
+    std::uint32_t lastHeld = size == 0 ? 0 : pageData()[size - 1].index;
+    if (size == 0 || lastHeld < last) {
+        // Room for the appended pages at once, growing geometrically as single appends would.
+        std::uint32_t firstNew = size == 0 ? pageIndexOf(from) : std::max(lastHeld + 1, pageIndexOf(from));
+        std::size_t needed = size + (last - firstNew + 1);
+        std::size_t capacity = block_ == nullptr ? 0 : block_->capacity;
+        if (needed > capacity) {
+            reserve(std::max(needed, 2 * capacity));
         }
     }
     while (from < to) {
@@ -226,14 +309,17 @@ void CompactLines::setRange(std::int64_t from, std::int64_t to) {
 
 int CompactLines::size() const {
     std::int64_t count = 0;
-    for (const Page& page : pages_) {
-        for (Word word : page.words) {
+    const Page* pages = pageData();
+    for (std::size_t i = 0, n = pageSlots(); i < n; ++i) {
+        for (Word word : pages[i].words) {
             count += std::popcount(word);
         }
     }
-    for (const auto& [index, words] : pending_) {
-        for (Word word : words) {
-            count += std::popcount(word);
+    if (block_ != nullptr && block_->pending != nullptr) {
+        for (const auto& [index, words] : *block_->pending) {
+            for (Word word : words) {
+                count += std::popcount(word);
+            }
         }
     }
     return static_cast<int>(count);
@@ -244,9 +330,24 @@ void CompactLines::addAll(const CompactLines& other) {
         return;
     }
     other.settle();
-    if (other.pages_.size() * 8 < pages_.size()) {
+    std::size_t theirs = other.pageSlots();
+    if (theirs == 0) {
+        return;
+    }
+    const Page* otherPages = other.pageData();
+    if (isEmpty()) {
+        // Into an empty set: a plain copy of the other's pages.
+        release();
+        reserve(theirs);
+        std::memcpy(static_cast<void*>(pageData()), static_cast<const void*>(otherPages), theirs * sizeof(Page));
+        block_->size = static_cast<std::uint32_t>(theirs);
+        return;
+    }
+    std::size_t mine = pageSlots();
+    if (theirs * 8 < mine) {
         // A small set into a large one: touch only the pages concerned.
-        for (const Page& page : other.pages_) {
+        for (std::size_t k = 0; k < theirs; ++k) {
+            const Page& page = otherPages[k];
             Word* words = wordsFor(page.index);
             for (int i = 0; i < WORDS_PER_PAGE; ++i) {
                 words[i] |= page.words[i];
@@ -256,38 +357,47 @@ void CompactLines::addAll(const CompactLines& other) {
     }
     // Sets of comparable size: one sequential merge of both page arrays.
     settle();
-    std::vector<Page> merged;
-    merged.reserve(pages_.size() + other.pages_.size());
-    auto mine = pages_.begin();
-    for (const Page& page : other.pages_) {
-        for (; mine != pages_.end() && mine->index < page.index; ++mine) {
-            merged.push_back(*mine);
+    mine = pageSlots();
+    auto* merged = static_cast<Header*>(::operator new(sizeof(Header) + (mine + theirs) * sizeof(Page)));
+    Page* out = reinterpret_cast<Page*>(merged + 1);
+    const Page* own = pageData();
+    const Page* ownEnd = own + mine;
+    for (std::size_t k = 0; k < theirs; ++k) {
+        const Page& page = otherPages[k];
+        for (; own != ownEnd && own->index < page.index; ++own) {
+            *out++ = *own;
         }
-        if (mine != pages_.end() && mine->index == page.index) {
-            Page& combined = merged.emplace_back(*mine);
+        if (own != ownEnd && own->index == page.index) {
+            Page& combined = *out++ = *own;
             for (int i = 0; i < WORDS_PER_PAGE; ++i) {
                 combined.words[i] |= page.words[i];
             }
-            ++mine;
+            ++own;
         } else {
-            merged.push_back(page);
+            *out++ = page;
         }
     }
-    merged.insert(merged.end(), mine, pages_.end());
-    pages_.swap(merged);
-    cursor_ = 0;
+    for (; own != ownEnd; ++own) {
+        *out++ = *own;
+    }
+    auto count = static_cast<std::uint32_t>(out - reinterpret_cast<Page*>(merged + 1));
+    *merged = Header{count, static_cast<std::uint32_t>(mine + theirs), 0, 0, nullptr};
+    release();
+    block_ = merged;
 }
 
 void CompactLines::removeAll(const CompactLines& other) {
     if (&other == this) {
-        pages_.clear();
-        pending_.clear();
-        emptyPages_ = 0;
-        cursor_ = 0;
+        release();
+        return;
+    }
+    if (isEmpty()) {
         return;
     }
     other.settle();
-    for (const Page& page : other.pages_) {
+    const Page* otherPages = other.pageData();
+    for (std::size_t k = 0, n = other.pageSlots(); k < n; ++k) {
+        const Page& page = otherPages[k];
         Word* words = findWords(page.index);
         if (words == nullptr) {
             continue;
@@ -301,6 +411,9 @@ void CompactLines::removeAll(const CompactLines& other) {
         }
         if (hadLines && !hasLines) {
             pageEmptied(page.index);
+            if (block_ == nullptr) {
+                return;
+            }
         }
     }
 }
@@ -309,12 +422,19 @@ int CompactLines::nextLine(int from) const {
     if (from < 0) {
         from = 0;
     }
-    if (!pending_.empty()) {
+    if (block_ == nullptr) {
+        return -1;
+    }
+    if (block_->pending != nullptr) {
         settle();
+        if (block_ == nullptr) {
+            return -1;
+        }
     }
     std::uint32_t index = pageIndexOf(from);
-    for (std::size_t position = lowerBound(index); position < pages_.size(); ++position) {
-        const Page& page = pages_[position];
+    const Page* pages = pageData();
+    for (std::size_t position = lowerBound(index), count = block_->size; position < count; ++position) {
+        const Page& page = pages[position];
         int offset = page.index == index ? from & (LINES_PER_PAGE - 1) : 0;
         for (int word = offset / WORD_BITS; word < WORDS_PER_PAGE; ++word) {
             Word bits = page.words[word];
@@ -322,7 +442,7 @@ int CompactLines::nextLine(int from) const {
                 bits &= ~Word{0} << (offset % WORD_BITS);
             }
             if (bits != 0) {
-                cursor_ = position;
+                block_->cursor = static_cast<std::uint32_t>(position);
                 return static_cast<int>((static_cast<std::int64_t>(page.index) << PAGE_SHIFT) + word * WORD_BITS +
                                         std::countr_zero(bits));
             }

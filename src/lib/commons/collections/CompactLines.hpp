@@ -24,6 +24,10 @@ class CompactLinesIterator;
  * words. A page that would have to be inserted in the middle of the array waits in a
  * small side table until the next ordered use merges all waiting pages in one pass.
  *
+ * A set is one pointer: the page array and its bookkeeping share one heap block, and an
+ * empty set owns nothing. Reports hold three sets for each of many thousand files, most
+ * of them empty or of one or two pages, so the per-set footprint decides their memory.
+ *
  * The set has reference semantics: it cannot be copied implicitly (use copy()), and
  * equality is identity. Iteration is live: each step searches afresh for the next line
  * above the current one, so lines added ahead of a running walk are visited and lines
@@ -47,7 +51,7 @@ public:
     CompactLines& operator=(const CompactLines&) = delete;
     CompactLines(CompactLines&& other) noexcept;
     CompactLines& operator=(CompactLines&& other) noexcept;
-    ~CompactLines() = default;
+    ~CompactLines();
 
     /** A new set with the same lines. */
     CompactLines copy() const;
@@ -59,7 +63,7 @@ public:
     void addRange(int start, int end);
 
     int size() const;
-    bool isEmpty() const { return pages_.size() == emptyPages_ && pending_.empty(); }
+    bool isEmpty() const { return block_ == nullptr || (block_->size == block_->emptyPages && block_->pending == nullptr); }
 
     /** Union, in place; other is unchanged. */
     void addAll(const CompactLines& other);
@@ -78,7 +82,10 @@ public:
         settle();
         std::int64_t runFirst = -1;
         std::int64_t runLast = -2;
-        for (const Page& page : pages_) {
+        const Page* pages = pageData();
+        const Page* pagesEnd = pages + pageSlots();
+        for (const Page* at = pages; at != pagesEnd; ++at) {
+            const Page& page = *at;
             std::int64_t pageFirst = static_cast<std::int64_t>(page.index) << PAGE_SHIFT;
             for (int w = 0; w < WORDS_PER_PAGE; ++w) {
                 Word word = page.words[w];
@@ -113,7 +120,7 @@ public:
     std::string toString() const;
 
     /** The number of 512-line pages that hold lines (memory follows it). */
-    std::size_t pageCount() const { return pages_.size() - emptyPages_ + pending_.size(); }
+    std::size_t pageCount() const;
 
     /** Forward iterator over the lines; each step searches the live set (see class comment). */
     class const_iterator {
@@ -158,12 +165,32 @@ private:
         std::uint32_t index;
         Words words;
     };
+    using PendingPages = std::map<std::uint32_t, Words>;
+    /** The start of the heap block; the page array follows it. */
+    struct Header {
+        std::uint32_t size;        // pages in the array, empty ones included
+        std::uint32_t capacity;    // room in the array
+        std::uint32_t emptyPages;  // pages of the array without lines
+        std::uint32_t cursor;      // position of the page used last: runs of nearby lines cost O(1)
+        // Non-empty pages not in the array, all below its last page; none when null.
+        PendingPages* pending;
+    };
+    static_assert(sizeof(Header) % alignof(Page) == 0, "the pages follow the header unpadded");
 
     static void checkLine(int line);
     static bool isZero(const Words& words);
     static std::uint32_t pageIndexOf(std::int64_t line) { return static_cast<std::uint32_t>(line >> PAGE_SHIFT); }
 
-    /** Position in pages_ of the first page whose index is at least `index`. */
+    Page* pageData() const { return block_ == nullptr ? nullptr : reinterpret_cast<Page*>(block_ + 1); }
+    std::size_t pageSlots() const { return block_ == nullptr ? 0 : block_->size; }
+    /** Room for at least `pages` pages in the array (a first block when there is none). */
+    void reserve(std::size_t pages) const;
+    /** Frees the block and the waiting pages: the set is empty afterwards. */
+    void release() noexcept;
+    /** Appends a page beyond the last one; answers its words. */
+    Word* appendPage(std::uint32_t index);
+
+    /** Position in the array of the first page whose index is at least `index`. */
     std::size_t lowerBound(std::uint32_t index) const;
     /** The words of the page, or null when the set has no such page. */
     Word* findWords(std::uint32_t index) const;
@@ -171,17 +198,12 @@ private:
     Word* wordsFor(std::uint32_t index);
     /** Called when a page became empty: drops it, or counts it for the next compaction. */
     void pageEmptied(std::uint32_t index);
-    /** Merges the waiting pages into pages_ and drops empty pages; ordered walks need it. */
+    /** Merges the waiting pages into the array and drops empty pages; ordered walks need it. */
     void settle() const;
     void setRange(std::int64_t from, std::int64_t to);
 
-    // Ascending by index, indexes unique; may hold up to emptyPages_ empty pages.
-    mutable std::vector<Page> pages_;
-    // Non-empty pages not in pages_, all below the last page of pages_.
-    mutable std::map<std::uint32_t, Words> pending_;
-    mutable std::size_t emptyPages_ = 0;
-    // Position in pages_ of the page used last; runs of nearby lines cost O(1).
-    mutable std::size_t cursor_ = 0;
+    // Null for a set that never held a line (or was emptied by a compaction).
+    mutable Header* block_ = nullptr;
 };
 
 /** The explicit iterator: hasNext/next over the live set; remove is not supported. */
