@@ -76,9 +76,9 @@ int CompactCommand::call() {
     }
     BraskAssert::isNotNull(format, "The report format is a required option");
     auto retriever = parseCoverageReports(files, *format);
-    auto report = parser::CompactCoverageConverter::convertToCompactReport(std::move(*retriever), includeUncoveredLines);
-    retriever.reset();
-    parser::CoverageReportFileWriter::writeReportToFile(outputFile, report);
+    // Entries are made from the registry as the writer reaches them, never all at once.
+    parser::CoverageReportFileWriter::writeReportToFile(
+        outputFile, parser::CompactCoverageConverter::streamCompactReport(*retriever, includeUncoveredLines));
     return 0;
 }
 

@@ -1,9 +1,8 @@
 #include "build/cli/coverage/parser/CompactCoverageConverter.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
-
-#include "lib/commons/string/UnicodeUtils.hpp"
 
 namespace quorvane::build::cli::coverage::parser {
 
@@ -12,47 +11,38 @@ namespace {
 using halvenot::engine::sourcecode::coverage::CoverageInfoRetriever;
 using halvenot::engine::sourcecode::coverage::LineCoverageInfo;
 using halvenot::engine::sourcecode::coverage::ProbeCoverageInfo;
-using halvenot::lib::commons::string::UnicodeUtils;
-using CompactCoverageFileInfo = reportparser::model::QuorvaneCompactCoverageReport::CompactCoverageFileInfo;
-
-/** One path with what the registry holds for it. */
-struct PathCoverage {
-    const std::string* path;
-    LineCoverageInfo* lines;    // none for a path known through probes only
-    ProbeCoverageInfo* probes;  // none for a path without probes
-    std::size_t keyStart;       // its sort key in the key text
-    std::size_t keyLength;
-};
+using CompactCoverageFileInfo = CompactCoverageConverter::CompactCoverageFileInfo;
+using PathCoverage = CompactCoverageConverter::PathCoverage;
 
 /**
- * Every path of both tables once, looked up once, in UTF-16 order. The paths are sorted
- * by keys kept side by side in one text, compared bytewise: for many paths that is far
- * quicker than decoding scattered strings at every comparison.
+ * The UTF-16 code unit order of two valid UTF-8 texts, from their first differing byte:
+ * UTF-8 bytes order as code points do, except that the lead bytes of U+E000 to U+FFFF
+ * (EE, EF) must sort above those of the supplementary planes (F0 to F4), which UTF-16
+ * writes as surrogates below U+E000. Lifting EE and EF above F4 at that one byte settles
+ * it, so the common prefix is a plain memory comparison.
  */
-std::vector<PathCoverage> sortedPaths(CoverageInfoRetriever& retriever) {
-    auto& lineTable = retriever.getAllLineCoverage();
-    auto& probeTable = retriever.getAllProbeCoverage();
-    std::vector<PathCoverage> paths;
-    paths.reserve(lineTable.size() + probeTable.size());
-    std::string keys;
-    auto add = [&](const std::string& path, LineCoverageInfo* lines, ProbeCoverageInfo* probes) {
-        std::size_t start = keys.size();
-        UnicodeUtils::appendUtf16OrderKey(keys, path);
-        paths.push_back({&path, lines, probes, start, path.size()});
-    };
-    for (auto& [path, lines] : lineTable) {
-        add(path, &lines, probeTable.find(path));
+bool precedesInUtf16(const std::string& left, const std::string& right) {
+    std::size_t common = std::min(left.size(), right.size());
+    const auto* a = reinterpret_cast<const unsigned char*>(left.data());
+    const auto* b = reinterpret_cast<const unsigned char*>(right.data());
+    std::size_t i = 0;
+    while (i + 8 <= common) {
+        std::uint64_t x;
+        std::uint64_t y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) {
+            break;
+        }
+        i += 8;
     }
-    for (auto& [path, probes] : probeTable) {
-        if (!lineTable.contains(path)) {
-            add(path, nullptr, &probes);
+    for (; i < common; ++i) {
+        if (a[i] != b[i]) {
+            auto key = [](unsigned char byte) { return byte == 0xEE || byte == 0xEF ? byte + 7 : byte; };
+            return key(a[i]) < key(b[i]);
         }
     }
-    std::string_view keyText = keys;
-    std::sort(paths.begin(), paths.end(), [keyText](const PathCoverage& left, const PathCoverage& right) {
-        return keyText.substr(left.keyStart, left.keyLength) < keyText.substr(right.keyStart, right.keyLength);
-    });
-    return paths;
+    return left.size() < right.size();
 }
 
 bool hasCoverage(const LineCoverageInfo* lines, const ProbeCoverageInfo* probes) {
@@ -62,6 +52,31 @@ bool hasCoverage(const LineCoverageInfo* lines, const ProbeCoverageInfo* probes)
         return true;
     }
     return probes != nullptr && !probes->getProbes().empty();
+}
+
+/** The paths the report keeps, each looked up once, in UTF-16 order. */
+std::vector<PathCoverage> reportedPaths(CoverageInfoRetriever& retriever, bool includeUncoveredLines) {
+    auto& lineTable = retriever.getAllLineCoverage();
+    auto& probeTable = retriever.getAllProbeCoverage();
+    std::vector<PathCoverage> paths;
+    paths.reserve(lineTable.size() + probeTable.size());
+    auto add = [&](const std::string& path, LineCoverageInfo* lines, ProbeCoverageInfo* probes) {
+        if (includeUncoveredLines || hasCoverage(lines, probes)) {
+            paths.push_back({&path, lines, probes});
+        }
+    };
+    for (auto& [path, lines] : lineTable) {
+        add(path, &lines, probeTable.empty() ? nullptr : probeTable.find(path));
+    }
+    for (auto& [path, probes] : probeTable) {
+        if (!lineTable.contains(path)) {
+            add(path, nullptr, &probes);
+        }
+    }
+    paths.shrink_to_fit();
+    std::sort(paths.begin(), paths.end(),
+              [](const PathCoverage& left, const PathCoverage& right) { return precedesInUtf16(*left.path, *right.path); });
+    return paths;
 }
 
 CompactCoverageFileInfo takeFileInfo(const std::string& path, LineCoverageInfo* lines, const ProbeCoverageInfo* probes,
@@ -83,17 +98,27 @@ CompactCoverageFileInfo takeFileInfo(const std::string& path, LineCoverageInfo* 
 
 }  // namespace
 
+CompactCoverageFileInfo CompactCoverageConverter::ReportStream::Entries::const_iterator::operator*() const {
+    return takeFileInfo(*at_->path, at_->lines, at_->probes, includeUncoveredLines_);
+}
+
 reportparser::model::QuorvaneCompactCoverageReport CompactCoverageConverter::convertToCompactReport(
     CoverageInfoRetriever&& retriever, bool includeUncoveredLines) {
-    std::vector<PathCoverage> paths = sortedPaths(retriever);
+    std::vector<PathCoverage> paths = reportedPaths(retriever, includeUncoveredLines);
     QuorvaneCompactCoverageReport::Entries fileInfos;
     fileInfos.reserve(paths.size());
     for (const PathCoverage& entry : paths) {
-        if (includeUncoveredLines || hasCoverage(entry.lines, entry.probes)) {
-            fileInfos.emplace_back(takeFileInfo(*entry.path, entry.lines, entry.probes, includeUncoveredLines));
-        }
+        fileInfos.emplace_back(takeFileInfo(*entry.path, entry.lines, entry.probes, includeUncoveredLines));
     }
     return QuorvaneCompactCoverageReport(1, std::move(fileInfos));
+}
+
+CompactCoverageConverter::ReportStream CompactCoverageConverter::streamCompactReport(CoverageInfoRetriever& retriever,
+                                                                                     bool includeUncoveredLines) {
+    ReportStream report;
+    report.fileCoverageInfos_.paths_ = reportedPaths(retriever, includeUncoveredLines);
+    report.fileCoverageInfos_.includeUncoveredLines_ = includeUncoveredLines;
+    return report;
 }
 
 CompactCoverageFileInfo CompactCoverageConverter::createFileInfo(const std::string& path,

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/sourcecode/coverage/CoverageInfoRetriever.hpp"
 #include "reportparser/model/QuorvaneCompactCoverageReport.hpp"
@@ -21,16 +25,87 @@ class CompactCoverageConverter {
 public:
     using CoverageInfoRetriever = halvenot::engine::sourcecode::coverage::CoverageInfoRetriever;
     using QuorvaneCompactCoverageReport = reportparser::model::QuorvaneCompactCoverageReport;
+    using CompactCoverageFileInfo = QuorvaneCompactCoverageReport::CompactCoverageFileInfo;
+
+    /** One path of the report with what the registry holds for it. */
+    struct PathCoverage {
+        const std::string* path;
+        halvenot::engine::sourcecode::coverage::LineCoverageInfo* lines;    // none for a path known through probes only
+        halvenot::engine::sourcecode::coverage::ProbeCoverageInfo* probes;  // none for a path without probes
+    };
+
+    /**
+     * The compact report as it is written: the same document as convertToCompactReport()
+     * gives, but each entry is made from the registry only when the writer reaches it and
+     * dropped right after, so that the report is never held whole beside the registry.
+     * Walking it uses the registry up as the conversion does; walk it once.
+     */
+    class ReportStream {
+    public:
+        /** The entries in report order, made as they are reached. */
+        class Entries {
+        public:
+            using value_type = CompactCoverageFileInfo;
+
+            class const_iterator {
+            public:
+                using value_type = CompactCoverageFileInfo;
+                using difference_type = std::ptrdiff_t;
+
+                const_iterator() = default;
+                CompactCoverageFileInfo operator*() const;
+                const_iterator& operator++() {
+                    ++at_;
+                    return *this;
+                }
+                bool operator==(const const_iterator& other) const { return at_ == other.at_; }
+
+            private:
+                friend class Entries;
+                const_iterator(const PathCoverage* at, bool includeUncoveredLines)
+                    : at_(at), includeUncoveredLines_(includeUncoveredLines) {}
+                const PathCoverage* at_ = nullptr;
+                bool includeUncoveredLines_ = false;
+            };
+
+            const_iterator begin() const { return const_iterator(paths_.data(), includeUncoveredLines_); }
+            const_iterator end() const { return const_iterator(paths_.data() + paths_.size(), includeUncoveredLines_); }
+            std::size_t size() const { return paths_.size(); }
+
+        private:
+            friend class CompactCoverageConverter;
+            std::vector<PathCoverage> paths_;
+            bool includeUncoveredLines_ = false;
+        };
+
+        /** Written as the report it stands for, under its names. */
+        static constexpr auto describeRecord() {
+            using namespace halvenot::lib::commons::reflect;
+            return record<ReportStream>("QuorvaneCompactCoverageReport", "quorvane.reportparser.model")
+                .withFields(field<&ReportStream::version_>("version").nullable(),
+                            field<&ReportStream::fileCoverageInfos_>("fileCoverageInfos").json("coverage"));
+        }
+
+    private:
+        friend class CompactCoverageConverter;
+        std::optional<int> version_ = 1;
+        Entries fileCoverageInfos_;
+    };
 
     CompactCoverageConverter() = delete;
 
     static QuorvaneCompactCoverageReport convertToCompactReport(CoverageInfoRetriever&& retriever,
                                                                 bool includeUncoveredLines);
 
+    /**
+     * The report of the registry, to be written once; the registry must outlive it. Only
+     * the order of the paths is made up front.
+     */
+    static ReportStream streamCompactReport(CoverageInfoRetriever& retriever, bool includeUncoveredLines);
+
     /** The entry of one path, its line sets taken from the registry. */
-    static QuorvaneCompactCoverageReport::CompactCoverageFileInfo createFileInfo(const std::string& path,
-                                                                                 CoverageInfoRetriever& retriever,
-                                                                                 bool includeUncoveredLines);
+    static CompactCoverageFileInfo createFileInfo(const std::string& path, CoverageInfoRetriever& retriever,
+                                                  bool includeUncoveredLines);
 
     /** A covered (fully or partially) line or at least one probe. */
     static bool hasCoverageInformation(const CoverageInfoRetriever& retriever, const std::string& path);
