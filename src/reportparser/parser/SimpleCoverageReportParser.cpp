@@ -100,7 +100,22 @@ void SimpleCoverageReportParser::startReport() {
 
 void SimpleCoverageReportParser::parseLines(CoverageInfoRetriever& retriever, std::string_view text,
                                             std::size_t& lineIndex) {
-    for (std::string_view rawLine : LineSplitter(text)) {
+    const char* at = text.data();
+    const char* end = at + text.size();
+    while (at != end) {
+        // Most lines are "12" or "3-7" ended by a line feed: read in place, without a split first.
+        if (const char* next = parseNumberedLine(at, end, lineIndex)) {
+            at = next;
+            ++lineIndex;
+            continue;
+        }
+        LineSplitter splitter(std::string_view(at, static_cast<std::size_t>(end - at)));
+        std::string_view rawLine = *splitter.next();
+        at = rawLine.data() + rawLine.size();
+        if (at != end) {
+            // Past the terminator: CR LF, CR, LF or NEL (C2 85).
+            at += *at == '\r' ? (at + 1 != end && at[1] == '\n' ? 2 : 1) : *at == '\n' ? 1 : 2;
+        }
         std::string_view line = ReportLines::trimControlsAndBlanks(rawLine);
         // What is left starts above U+0020: an ASCII start is no white space, so only a
         // line starting with a multi-byte character can still be blank.
@@ -110,6 +125,38 @@ void SimpleCoverageReportParser::parseLines(CoverageInfoRetriever& retriever, st
         }
         ++lineIndex;
     }
+}
+
+const char* SimpleCoverageReportParser::parseNumberedLine(const char* at, const char* end, std::size_t lineIndex) {
+    // Up to nine digits always fit an int; longer numbers take the general way.
+    constexpr int MAX_DIGITS = 9;
+    auto number = [&](const char*& p, int& value) {
+        const char* start = p;
+        value = 0;
+        while (p != end && isAsciiDigit(*p) && p - start < MAX_DIGITS) {
+            value = value * 10 + (*p - '0');
+            ++p;
+        }
+        return p != start && (p == end || !isAsciiDigit(*p));
+    };
+    const char* p = at;
+    int first = 0;
+    int last = 0;
+    if (!number(p, first)) {
+        return nullptr;
+    }
+    last = first;
+    if (p != end && *p == '-') {
+        ++p;
+        if (!number(p, last)) {
+            return nullptr;
+        }
+    }
+    if (p != end && *p != '\n') {
+        return nullptr;
+    }
+    addLineCoverage(lineIndex, std::string_view(at, static_cast<std::size_t>(p - at)), first, last);
+    return p == end ? p : p + 1;
 }
 
 void SimpleCoverageReportParser::parseLine(CoverageInfoRetriever& retriever, std::size_t lineIndex, std::string_view line) {
@@ -125,7 +172,7 @@ void SimpleCoverageReportParser::parseLine(CoverageInfoRetriever& retriever, std
         }
         return;
     }
-    currentCoverage_ = &retriever.getOrCreateLineCoverageInfo(std::string(line));
+    currentCoverage_ = &retriever.getOrCreateLineCoverageInfo(line);
 }
 
 void SimpleCoverageReportParser::addLineCoverage(std::size_t lineIndex, std::string_view line, int firstLine, int lastLine) {

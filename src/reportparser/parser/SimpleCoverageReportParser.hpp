@@ -29,6 +29,12 @@ private:
     /** The lines of the text, numbered on from lineIndex, which ends past the last of them. */
     void parseLines(halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& retriever, std::string_view text,
                     std::size_t& lineIndex);
+    /**
+     * A line of nothing but "12" or "3-7" (numbers of up to nine digits) and a line feed or
+     * the text's end, starting at `at`, is merged; answers where the next line starts, or
+     * null for any other line, which is left to the general way.
+     */
+    const char* parseNumberedLine(const char* at, const char* end, std::size_t lineIndex);
     void parseLine(halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& retriever, std::size_t lineIndex,
                    std::string_view line);
     void addLineCoverage(std::size_t lineIndex, std::string_view line, int firstLine, int lastLine);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/sourcecode/coverage/LineCoverageInfo.hpp"
 #include "engine/sourcecode/coverage/ProbeCoverageInfo.hpp"
@@ -26,6 +27,9 @@ public:
     LineCoverageInfo& getOrCreateLineCoverageInfo(const std::string& path) {
         return lineCoverage_.getOrCreate(path);
     }
+    /** The same for a path given as a view: a known path is found without copying it. */
+    LineCoverageInfo& getOrCreateLineCoverageInfo(std::string_view path) { return lineCoverage_.getOrCreate(path); }
+    LineCoverageInfo& getOrCreateLineCoverageInfo(const char* path) { return lineCoverage_.getOrCreate(path); }
     ProbeCoverageInfo& getOrCreateProbeCoverageInfo(const std::string& path) {
         return probeCoverage_.getOrCreate(path);
     }

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
-#include <unordered_map>
+#include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace halvenot::lib::commons::collections {
 
@@ -12,6 +16,11 @@ namespace halvenot::lib::commons::collections {
  * A hash map that iterates in insertion order and never moves its entries: references
  * to keys and values stay valid for the map's lifetime (entries are never removed).
  * Output that walks such a map does not depend on hash order.
+ *
+ * The entries live in a deque; the index is one open-addressed array of (hash, position)
+ * slots, so each key is stored once and an entry costs the index a few bytes rather
+ * than a node. A map with text keys also answers lookups by string views, without
+ * making a key first.
  */
 template <class K, class V, class Hash = std::hash<K>, class Equal = std::equal_to<K>>
 class InsertionOrderedMap {
@@ -26,48 +35,53 @@ public:
     InsertionOrderedMap(InsertionOrderedMap&&) noexcept = default;
     InsertionOrderedMap& operator=(InsertionOrderedMap&&) noexcept = default;
 
-    V* find(const K& key) {
-        auto found = index_.find(std::cref(key));
-        return found == index_.end() ? nullptr : &entries_[found->second].second;
-    }
-
-    const V* find(const K& key) const {
-        auto found = index_.find(std::cref(key));
-        return found == index_.end() ? nullptr : &entries_[found->second].second;
-    }
-
-    bool contains(const K& key) const { return find(key) != nullptr; }
-
-    /** The value of the key; on first use `create()` makes it and it is stored. */
-    template <class Factory>
-    V& getOrCreate(const K& key, Factory&& create) {
-        if (V* existing = find(key)) {
-            return *existing;
+    /** The value of the key, or null; a map with text keys takes any text (a view, a literal). */
+    template <class Q>
+    V* find(const Q& key) {
+        if constexpr (IS_TEXT_KEYED) {
+            return findAs(std::string_view(key));
+        } else {
+            return findAs<K>(key);
         }
-        entries_.emplace_back(key, create());
-        index_.emplace(std::cref(entries_.back().first), entries_.size() - 1);
-        return entries_.back().second;
+    }
+    template <class Q>
+    const V* find(const Q& key) const {
+        return const_cast<InsertionOrderedMap*>(this)->find(key);
     }
 
-    V& getOrCreate(const K& key) {
+    template <class Q>
+    bool contains(const Q& key) const {
+        return find(key) != nullptr;
+    }
+
+    /** The value of the key; on first use `create()` makes it and it is stored (the key is copied only then). */
+    template <class Q, class Factory>
+    V& getOrCreate(const Q& key, Factory&& create) {
+        if constexpr (IS_TEXT_KEYED) {
+            return getOrCreateAs(std::string_view(key), std::forward<Factory>(create));
+        } else {
+            return getOrCreateAs<K>(key, std::forward<Factory>(create));
+        }
+    }
+    template <class Q>
+    V& getOrCreate(const Q& key) {
         return getOrCreate(key, [] { return V(); });
     }
 
     /** Stores the value under the key, replacing an earlier value in place. */
     V& put(const K& key, V value) {
-        if (V* existing = find(key)) {
+        std::size_t hash = hashOf(key);
+        if (V* existing = findHashed(key, hash)) {
             *existing = std::move(value);
             return *existing;
         }
-        entries_.emplace_back(key, std::move(value));
-        index_.emplace(std::cref(entries_.back().first), entries_.size() - 1);
-        return entries_.back().second;
+        return insertHashed(key, hash, std::move(value));
     }
 
     std::size_t size() const { return entries_.size(); }
     /** Removes every entry (the one removal there is; references to entries become invalid). */
     void clear() {
-        index_.clear();
+        slots_.clear();
         entries_.clear();
     }
     bool empty() const { return entries_.empty(); }
@@ -78,17 +92,101 @@ public:
     const_iterator end() const { return entries_.end(); }
 
 private:
-    struct RefHash {
-        std::size_t operator()(const std::reference_wrapper<const K>& key) const { return Hash{}(key.get()); }
-    };
-    struct RefEqual {
-        bool operator()(const std::reference_wrapper<const K>& left, const std::reference_wrapper<const K>& right) const {
-            return Equal{}(left.get(), right.get());
-        }
+    static constexpr bool IS_TEXT_KEYED = std::is_same_v<K, std::string> && std::is_same_v<Hash, std::hash<std::string>> &&
+                                          std::is_same_v<Equal, std::equal_to<std::string>>;
+
+    /** A used slot holds the entry's position plus one; zero marks a free slot. */
+    struct Slot {
+        std::uint32_t hash;
+        std::uint32_t position;
     };
 
+    template <class Q>
+    static std::size_t hashOf(const Q& key) {
+        if constexpr (IS_TEXT_KEYED) {
+            // Equal to std::hash<std::string> of the same text.
+            return std::hash<std::string_view>{}(std::string_view(key));
+        } else {
+            return Hash{}(key);
+        }
+    }
+
+    template <class Q>
+    static bool sameKey(const K& stored, const Q& key) {
+        if constexpr (IS_TEXT_KEYED) {
+            return std::string_view(stored) == std::string_view(key);
+        } else {
+            return Equal{}(stored, key);
+        }
+    }
+
+    template <class Q>
+    V* findAs(const Q& key) {
+        return entries_.empty() ? nullptr : findHashed(key, hashOf(key));
+    }
+
+    template <class Q>
+    V* findHashed(const Q& key, std::size_t hash) {
+        if (slots_.empty()) {
+            return nullptr;
+        }
+        auto shortHash = static_cast<std::uint32_t>(hash);
+        std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot& slot = slots_[i];
+            if (slot.position == 0) {
+                return nullptr;
+            }
+            if (slot.hash == shortHash) {
+                Entry& entry = entries_[slot.position - 1];
+                if (sameKey(entry.first, key)) {
+                    return &entry.second;
+                }
+            }
+        }
+    }
+
+    template <class Q, class Factory>
+    V& getOrCreateAs(const Q& key, Factory&& create) {
+        std::size_t hash = hashOf(key);
+        if (V* existing = findHashed(key, hash)) {
+            return *existing;
+        }
+        return insertHashed(key, hash, create());
+    }
+
+    template <class Q>
+    V& insertHashed(const Q& key, std::size_t hash, V&& value) {
+        if ((entries_.size() + 1) * 2 > slots_.size()) {
+            grow();
+        }
+        entries_.emplace_back(K(key), std::move(value));
+        place(static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(entries_.size()));
+        return entries_.back().second;
+    }
+
+    void place(std::uint32_t shortHash, std::uint32_t position) {
+        std::size_t mask = slots_.size() - 1;
+        std::size_t i = shortHash & mask;
+        while (slots_[i].position != 0) {
+            i = (i + 1) & mask;
+        }
+        slots_[i] = Slot{shortHash, position};
+    }
+
+    void grow() {
+        std::vector<Slot> old(slots_.empty() ? 16 : 2 * slots_.size(), Slot{0, 0});
+        old.swap(slots_);
+        for (const Slot& slot : old) {
+            if (slot.position != 0) {
+                place(slot.hash, slot.position);
+            }
+        }
+    }
+
     std::deque<Entry> entries_;
-    std::unordered_map<std::reference_wrapper<const K>, std::size_t, RefHash, RefEqual> index_;
+    // Size a power of two, at most half used.
+    std::vector<Slot> slots_;
 };
 
 }  // namespace halvenot::lib::commons::collections
