@@ -14,18 +14,23 @@ using halvenot::engine::sourcecode::coverage::ProbeCoverageInfo;
 using CompactCoverageFileInfo = CompactCoverageConverter::CompactCoverageFileInfo;
 using PathCoverage = CompactCoverageConverter::PathCoverage;
 
+/** The byte as it ranks in UTF-16 order: see precedesInUtf16. */
+unsigned rankOf(unsigned char byte) {
+    return byte == 0xEE || byte == 0xEF ? byte + 7U : byte;
+}
+
 /**
- * The UTF-16 code unit order of two valid UTF-8 texts, from their first differing byte:
- * UTF-8 bytes order as code points do, except that the lead bytes of U+E000 to U+FFFF
- * (EE, EF) must sort above those of the supplementary planes (F0 to F4), which UTF-16
- * writes as surrogates below U+E000. Lifting EE and EF above F4 at that one byte settles
- * it, so the common prefix is a plain memory comparison.
+ * The UTF-16 code unit order of two valid UTF-8 texts that agree on their first `from`
+ * bytes, decided at their first differing byte: UTF-8 bytes order as code points do,
+ * except that the lead bytes of U+E000 to U+FFFF (EE, EF) must sort above those of the
+ * supplementary planes (F0 to F4), which UTF-16 writes as surrogates below U+E000.
+ * Lifting EE and EF above F4 at that one byte settles it.
  */
-bool precedesInUtf16(const std::string& left, const std::string& right) {
+bool precedesInUtf16(std::string_view left, std::string_view right, std::size_t from = 0) {
     std::size_t common = std::min(left.size(), right.size());
     const auto* a = reinterpret_cast<const unsigned char*>(left.data());
     const auto* b = reinterpret_cast<const unsigned char*>(right.data());
-    std::size_t i = 0;
+    std::size_t i = from;
     while (i + 8 <= common) {
         std::uint64_t x;
         std::uint64_t y;
@@ -38,11 +43,66 @@ bool precedesInUtf16(const std::string& left, const std::string& right) {
     }
     for (; i < common; ++i) {
         if (a[i] != b[i]) {
-            auto key = [](unsigned char byte) { return byte == 0xEE || byte == 0xEF ? byte + 7 : byte; };
-            return key(a[i]) < key(b[i]);
+            return rankOf(a[i]) < rankOf(b[i]);
         }
     }
     return left.size() < right.size();
+}
+
+/** Bytes of a path ranked at once by one integer comparison. */
+constexpr std::size_t KEY_BYTES = 7;
+
+/**
+ * KEY_BYTES bytes of the path from `depth` on, packed so that integer order is their rank
+ * order (nine bits a byte hold every rank, EE and EF lifted included); past the end
+ * counts as rank 0.
+ */
+std::uint64_t keyAt(std::string_view path, std::size_t depth) {
+    std::uint64_t key = 0;
+    for (std::size_t k = 0; k < KEY_BYTES; ++k) {
+        std::size_t at = depth + k;
+        unsigned rank = at < path.size() ? rankOf(static_cast<unsigned char>(path[at])) : 0U;
+        key = (key << 9) | rank;
+    }
+    return key;
+}
+
+/**
+ * Sorts the paths, which agree on their first `depth` bytes, by KEY_BYTES bytes at a
+ * time: each round orders packed keys held beside the paths, and only runs that still
+ * agree go a round deeper, so the texts themselves are read about once per round rather
+ * than at every comparison. Runs holding a text that has ended are finished by comparison.
+ */
+void sortByRank(PathCoverage* first, PathCoverage* last, std::size_t depth) {
+    constexpr std::ptrdiff_t SMALL_RUN = 16;
+    auto byText = [depth](const PathCoverage& left, const PathCoverage& right) {
+        return precedesInUtf16(left.path, right.path, depth);
+    };
+    if (last - first < SMALL_RUN) {
+        std::sort(first, last, byText);
+        return;
+    }
+    for (PathCoverage* path = first; path != last; ++path) {
+        path->sortKey = keyAt(path->path, depth);
+    }
+    std::sort(first, last, [](const PathCoverage& left, const PathCoverage& right) { return left.sortKey < right.sortKey; });
+    std::size_t next = depth + KEY_BYTES;
+    for (PathCoverage* run = first; run != last;) {
+        PathCoverage* runEnd = run + 1;
+        bool ended = run->path.size() <= next;
+        while (runEnd != last && runEnd->sortKey == run->sortKey) {
+            ended = ended || runEnd->path.size() <= next;
+            ++runEnd;
+        }
+        if (runEnd - run > 1) {
+            if (ended) {
+                std::sort(run, runEnd, byText);
+            } else {
+                sortByRank(run, runEnd, next);
+            }
+        }
+        run = runEnd;
+    }
 }
 
 bool hasCoverage(const LineCoverageInfo* lines, const ProbeCoverageInfo* probes) {
@@ -62,7 +122,7 @@ std::vector<PathCoverage> reportedPaths(CoverageInfoRetriever& retriever, bool i
     paths.reserve(lineTable.size() + probeTable.size());
     auto add = [&](const std::string& path, LineCoverageInfo* lines, ProbeCoverageInfo* probes) {
         if (includeUncoveredLines || hasCoverage(lines, probes)) {
-            paths.push_back({&path, lines, probes});
+            paths.push_back({path, lines, probes, 0});
         }
     };
     for (auto& [path, lines] : lineTable) {
@@ -73,13 +133,11 @@ std::vector<PathCoverage> reportedPaths(CoverageInfoRetriever& retriever, bool i
             add(path, nullptr, &probes);
         }
     }
-    paths.shrink_to_fit();
-    std::sort(paths.begin(), paths.end(),
-              [](const PathCoverage& left, const PathCoverage& right) { return precedesInUtf16(*left.path, *right.path); });
+    sortByRank(paths.data(), paths.data() + paths.size(), 0);
     return paths;
 }
 
-CompactCoverageFileInfo takeFileInfo(const std::string& path, LineCoverageInfo* lines, const ProbeCoverageInfo* probes,
+CompactCoverageFileInfo takeFileInfo(std::string_view path, LineCoverageInfo* lines, const ProbeCoverageInfo* probes,
                                      bool includeUncoveredLines) {
     LineCoverageInfo noLines;
     LineCoverageInfo& source = lines != nullptr ? *lines : noLines;
@@ -91,7 +149,7 @@ CompactCoverageFileInfo takeFileInfo(const std::string& path, LineCoverageInfo* 
     if (probes != nullptr) {
         probeList = probes->getProbes().wrapped();
     }
-    return CompactCoverageFileInfo(path, std::move(source.getFullyCoveredLines()),
+    return CompactCoverageFileInfo(std::string(path), std::move(source.getFullyCoveredLines()),
                                    std::move(source.getPartiallyCoveredLines()), std::move(uncovered),
                                    std::move(probeList));
 }
@@ -99,7 +157,7 @@ CompactCoverageFileInfo takeFileInfo(const std::string& path, LineCoverageInfo* 
 }  // namespace
 
 CompactCoverageFileInfo CompactCoverageConverter::ReportStream::Entries::const_iterator::operator*() const {
-    return takeFileInfo(*at_->path, at_->lines, at_->probes, includeUncoveredLines_);
+    return takeFileInfo(at_->path, at_->lines, at_->probes, includeUncoveredLines_);
 }
 
 reportparser::model::QuorvaneCompactCoverageReport CompactCoverageConverter::convertToCompactReport(
@@ -108,7 +166,7 @@ reportparser::model::QuorvaneCompactCoverageReport CompactCoverageConverter::con
     QuorvaneCompactCoverageReport::Entries fileInfos;
     fileInfos.reserve(paths.size());
     for (const PathCoverage& entry : paths) {
-        fileInfos.emplace_back(takeFileInfo(*entry.path, entry.lines, entry.probes, includeUncoveredLines));
+        fileInfos.emplace_back(takeFileInfo(entry.path, entry.lines, entry.probes, includeUncoveredLines));
     }
     return QuorvaneCompactCoverageReport(1, std::move(fileInfos));
 }

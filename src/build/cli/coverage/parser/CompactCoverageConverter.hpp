@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/sourcecode/coverage/CoverageInfoRetriever.hpp"
@@ -29,9 +31,10 @@ public:
 
     /** One path of the report with what the registry holds for it. */
     struct PathCoverage {
-        const std::string* path;
+        std::string_view path;  // the registry's key
         halvenot::engine::sourcecode::coverage::LineCoverageInfo* lines;    // none for a path known through probes only
         halvenot::engine::sourcecode::coverage::ProbeCoverageInfo* probes;  // none for a path without probes
+        std::uint64_t sortKey;  // scratch of the sort
     };
 
     /**
