@@ -43,17 +43,26 @@ void QuorvaneCompactCoverageReportHandler::handleReport(std::optional<model::Quo
         entries = std::move(*report).fileCoverageInfos();
     }
     if (!entries) {
-        throw ReportParserException("The compact coverage report has no \"coverage\" list.");
+        refuseMissingCoverage();
     }
     std::size_t index = 0;
     for (auto& entry : *entries) {
-        checkEntry(entry, index++);
-        handleEntry(std::move(*entry));
+        handleEntry(std::move(entry), index++);
     }
 }
 
-void QuorvaneCompactCoverageReportHandler::handleEntry(CompactCoverageFileInfo&& entry) {
-    const std::string path = *entry.getFilePath();
+void QuorvaneCompactCoverageReportHandler::handleEntry(std::optional<CompactCoverageFileInfo>&& entry,
+                                                       std::size_t index) {
+    checkEntry(entry, index);
+    applyEntry(std::move(*entry));
+}
+
+void QuorvaneCompactCoverageReportHandler::refuseMissingCoverage() {
+    throw ReportParserException("The compact coverage report has no \"coverage\" list.");
+}
+
+void QuorvaneCompactCoverageReportHandler::applyEntry(CompactCoverageFileInfo&& entry) {
+    const std::string& path = *entry.getFilePath();
     if (entry.getCoverageProbes()) {
         coverageInfoRetriever_.getOrCreateProbeCoverageInfo(path).setProbes(*entry.getCoverageProbes());
     }
@@ -65,11 +74,21 @@ void QuorvaneCompactCoverageReportHandler::addLineCoverage(CompactCoverageFileIn
     bool withoutLines = info.getFullyCoveredLines().isEmpty() && info.getPartiallyCoveredLines().isEmpty() &&
                         info.getUncoveredLines().isEmpty();
     if (withoutLines) {
-        // Merged into no lines at all, the fully covered set stays as it is: it is taken over.
+        // Merged into no lines at all, the sets are taken over; what the merge would drop
+        // from them (lines also in a stronger set of the entry) is removed afterwards.
         info.getFullyCoveredLines() = *std::move(entry).getFullyCoveredLines();
-    } else {
-        info.addLineCoverage(*entry.getFullyCoveredLines(), ELineCoverage::FULLY_COVERED);
+        if (entry.getPartiallyCoveredLines()) {
+            info.getPartiallyCoveredLines() = *std::move(entry).getPartiallyCoveredLines();
+            info.getPartiallyCoveredLines().removeAll(info.getFullyCoveredLines());
+        }
+        if (entry.getUncoveredLines()) {
+            info.getUncoveredLines() = *std::move(entry).getUncoveredLines();
+            info.getUncoveredLines().removeAll(info.getFullyCoveredLines());
+            info.getUncoveredLines().removeAll(info.getPartiallyCoveredLines());
+        }
+        return;
     }
+    info.addLineCoverage(*entry.getFullyCoveredLines(), ELineCoverage::FULLY_COVERED);
     if (entry.getPartiallyCoveredLines()) {
         info.addLineCoverage(*entry.getPartiallyCoveredLines(), ELineCoverage::PARTIALLY_COVERED);
     }

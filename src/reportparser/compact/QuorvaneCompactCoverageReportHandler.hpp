@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -28,11 +29,18 @@ public:
      * need no merge. None (the JSON literal null) counts as a document without "coverage".
      */
     void handleReport(std::optional<model::QuorvaneCompactCoverageReport>&& report);
+    /**
+     * One entry of the "coverage" list, at its position there, as a reader that streams
+     * the document hands it over; used up like the entries of a whole document.
+     */
+    void handleEntry(std::optional<CompactCoverageFileInfo>&& entry, std::size_t index);
+    /** Refuses a document without "coverage" list. */
+    [[noreturn]] static void refuseMissingCoverage();
     /** Makes the path known and merges the entry's three line sets. */
     void addLineCoverage(CompactCoverageFileInfo&& entry, const std::string& path);
 
 private:
-    void handleEntry(CompactCoverageFileInfo&& entry);
+    void applyEntry(CompactCoverageFileInfo&& entry);
 
     halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& coverageInfoRetriever_;
 };

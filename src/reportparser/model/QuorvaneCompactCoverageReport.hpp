@@ -46,8 +46,10 @@ public:
         const std::optional<CompactLines>& getFullyCoveredLines() const& { return fullyCoveredLines_; }
         /** Takes the set out of an entry that is being used up, so that a large set is never held twice. */
         std::optional<CompactLines> getFullyCoveredLines() && { return std::move(fullyCoveredLines_); }
-        const std::optional<CompactLines>& getPartiallyCoveredLines() const { return partiallyCoveredLines_; }
-        const std::optional<CompactLines>& getUncoveredLines() const { return uncoveredLines_; }
+        const std::optional<CompactLines>& getPartiallyCoveredLines() const& { return partiallyCoveredLines_; }
+        std::optional<CompactLines> getPartiallyCoveredLines() && { return std::move(partiallyCoveredLines_); }
+        const std::optional<CompactLines>& getUncoveredLines() const& { return uncoveredLines_; }
+        std::optional<CompactLines> getUncoveredLines() && { return std::move(uncoveredLines_); }
         /** A read document may hold a null probe, which stays a null pointer here. */
         const std::optional<Probes>& getCoverageProbes() const { return coverageProbes_; }
 

@@ -1,7 +1,10 @@
 #include "reportparser/parser/QuorvaneCompactCoverageReportParser.hpp"
 
+#include <exception>
 #include <optional>
 
+#include "engine/commons/util/JsonCodec.hpp"
+#include "engine/commons/util/JsonParser.hpp"
 #include "engine/commons/util/JsonSerializationException.hpp"
 #include "engine/commons/util/JsonUtils.hpp"
 #include "reportparser/ReportParserException.hpp"
@@ -14,22 +17,175 @@ namespace quorvane::reportparser::parser {
 
 namespace {
 
+using halvenot::engine::commons::util::EValueForm;
+using halvenot::engine::commons::util::JsonMapper;
+using halvenot::engine::commons::util::JsonParser;
+using halvenot::engine::commons::util::JsonReadContext;
+using halvenot::engine::commons::util::JsonReadFrame;
+using halvenot::engine::commons::util::JsonRecordFrame;
+using halvenot::engine::commons::util::JsonRecordLayout;
+using halvenot::engine::commons::util::JsonScalar;
 using halvenot::engine::commons::util::JsonSerializationException;
 using halvenot::engine::commons::util::JsonUtils;
 using halvenot::engine::sourcecode::coverage::CoverageInfoRetriever;
+using compact::QuorvaneCompactCoverageReportHandler;
 using model::QuorvaneCompactCoverageReport;
+using Entry = std::optional<QuorvaneCompactCoverageReport::CompactCoverageFileInfo>;
 
-/** Reads the report from text or a source and applies it; only the JSON failures are translated. */
+/**
+ * A failure of the handler on its way out of the JSON reader, which would otherwise
+ * present it as a JSON processing failure; it is no error type of the tool's own, so the
+ * reader lets it pass unchanged.
+ */
+struct HandlerFailure {
+    std::exception_ptr failure;
+};
+
+/** What the streamed read found besides the entries. */
+struct DocumentState {
+    bool coverageSeen = false;
+    std::size_t nextIndex = 0;
+};
+
+/** The "coverage" array: each entry goes to the handler as soon as it is complete. */
+class EntriesFrame final : public JsonReadFrame {
+public:
+    EntriesFrame(JsonReadContext& context, JsonReadFrame* parent, QuorvaneCompactCoverageReportHandler& handler,
+                 DocumentState& state)
+        : context_(context), parent_(parent), handler_(handler), state_(state) {}
+
+    void value(const JsonScalar& scalar) override {
+        apply(halvenot::engine::commons::util::readJsonScalar<Entry>(scalar, context_, EValueForm::DEFAULT));
+    }
+    void start(bool isObject) override {
+        halvenot::engine::commons::util::startJsonChild<Entry>(context_, isObject, EValueForm::DEFAULT, this);
+    }
+    void acceptChild(void* core) override { apply(halvenot::engine::commons::util::takeJsonChild<Entry>(core)); }
+    void end() override {
+        state_.coverageSeen = true;
+        context_.popAndDeliver(parent_, this);
+    }
+    void appendPath(std::string& path) const override {
+        path += '[';
+        path += std::to_string(index_);
+        path += ']';
+    }
+
+private:
+    void apply(Entry&& entry) {
+        try {
+            handler_.handleEntry(std::move(entry), state_.nextIndex);
+        } catch (...) {
+            throw HandlerFailure{std::current_exception()};
+        }
+        ++state_.nextIndex;
+        ++index_;
+    }
+
+    JsonReadContext& context_;
+    JsonReadFrame* parent_;
+    QuorvaneCompactCoverageReportHandler& handler_;
+    DocumentState& state_;
+    std::size_t index_ = 0;
+};
+
+/**
+ * The document object: read by the report's own record frame, except that a "coverage"
+ * array streams its entries into the handler instead of being collected.
+ */
+class DocumentFrame final : public JsonReadFrame {
+public:
+    DocumentFrame(JsonReadContext& context, JsonReadFrame* parent, QuorvaneCompactCoverageReportHandler& handler,
+                  DocumentState& state)
+        : context_(context), record_(context, parent), handler_(handler), state_(state) {}
+
+    void key(std::string_view name) override {
+        atCoverage_ = name == COVERAGE_KEY;
+        record_.key(name);
+    }
+    void value(const JsonScalar& scalar) override { record_.value(scalar); }
+    void start(bool isObject) override {
+        if (atCoverage_ && !isObject) {
+            context_.push<EntriesFrame>(context_, this, handler_, state_);
+        } else {
+            record_.start(isObject);
+        }
+    }
+    void acceptChild(void*) override {
+        // Only the entries frame delivers here; the record's own children deliver to it.
+    }
+    void end() override { record_.end(); }
+    void appendPath(std::string& path) const override { record_.appendPath(path); }
+
+private:
+    static constexpr std::string_view COVERAGE_KEY =
+        JsonRecordLayout<QuorvaneCompactCoverageReport>::KEYS[JsonRecordLayout<QuorvaneCompactCoverageReport>::indexOf(
+            "coverage")];
+
+    JsonReadContext& context_;
+    JsonRecordFrame<QuorvaneCompactCoverageReport> record_;
+    QuorvaneCompactCoverageReportHandler& handler_;
+    DocumentState& state_;
+    bool atCoverage_ = false;
+};
+
+/** The bottom of the read: an object is the document, anything else is read (and refused) as usual. */
+class RootFrame final : public JsonReadFrame {
+public:
+    RootFrame(JsonReadContext& context, QuorvaneCompactCoverageReportHandler& handler, DocumentState& state)
+        : context_(context), handler_(handler), state_(state) {}
+
+    void value(const JsonScalar& scalar) override {
+        (void)halvenot::engine::commons::util::readJsonScalar<std::optional<QuorvaneCompactCoverageReport>>(
+            scalar, context_, EValueForm::DEFAULT);
+    }
+    void start(bool isObject) override {
+        if (isObject) {
+            context_.push<DocumentFrame>(context_, this, handler_, state_);
+        } else {
+            halvenot::engine::commons::util::startJsonChild<QuorvaneCompactCoverageReport>(
+                context_, isObject, EValueForm::DEFAULT, this);
+        }
+    }
+    void acceptChild(void*) override {}
+    void end() override {}
+    void appendPath(std::string&) const override {}
+    void restart() override {
+        // The read starts over from the first byte: the entries seen so far come again.
+        // Applying a prefix of the entries before all of them leaves what applying them
+        // once does (unions of line sets, the last probes of each path win).
+        state_ = DocumentState();
+    }
+
+private:
+    JsonReadContext& context_;
+    QuorvaneCompactCoverageReportHandler& handler_;
+    DocumentState& state_;
+};
+
+/**
+ * Reads the report from text or a source and applies each entry as soon as it is read,
+ * so that a large document is never held whole; only the JSON failures are translated.
+ */
 template <class Input>
 void readAndApply(Input& input, CoverageInfoRetriever& retriever) {
-    std::optional<QuorvaneCompactCoverageReport> report;
+    QuorvaneCompactCoverageReportHandler handler(retriever);
+    DocumentState state;
     try {
-        report = JsonUtils::deserializeFromJson<QuorvaneCompactCoverageReport>(input);
+        JsonUtils::safeConvert([&](const JsonMapper& mapper) {
+            JsonReadContext context(mapper.getOptions());
+            context.push<RootFrame>(context, handler, state);
+            JsonParser::parse(input, context);
+            return 0;
+        });
+    } catch (const HandlerFailure& failure) {
+        std::rethrow_exception(failure.failure);
     } catch (const JsonSerializationException& failure) {
         throw ReportParserException::fromCause(failure);
     }
-    compact::QuorvaneCompactCoverageReportHandler handler(retriever);
-    handler.handleReport(std::move(report));
+    if (!state.coverageSeen) {
+        QuorvaneCompactCoverageReportHandler::refuseMissingCoverage();
+    }
 }
 
 }  // namespace
