@@ -18,7 +18,8 @@ constexpr std::size_t EMPTY_PAGES_KEPT = 32;
 
 }  // namespace
 
-CompactLines::CompactLines(std::initializer_list<int> lines) {
+CompactLines::CompactLines(std::initializer_list<int> lines) : CompactLines() {
+    // Delegating first makes the set whole, so a failing add frees what was built.
     for (int line : lines) {
         add(line);
     }

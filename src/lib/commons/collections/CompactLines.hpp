@@ -41,7 +41,8 @@ public:
     CompactLines(std::initializer_list<int> lines);
     /** Adds every element of the range with add(), in the range's order. */
     template <class Range>
-    explicit CompactLines(const Range& lines) {
+    explicit CompactLines(const Range& lines) : CompactLines() {
+        // Delegating first makes the set whole, so a failing add frees what was built.
         for (auto line : lines) {
             add(static_cast<int>(line));
         }
