@@ -132,8 +132,46 @@ void BM_ReadLineRangeRecordsFromStream(benchmark::State& state) {
     state.counters["MB"] = static_cast<double>(json.size()) / 1e6;
 }
 
+/** A small record of the size binary-size extraction writes once per symbol. */
+struct SymbolRecord {
+    std::uint64_t offset;
+    std::uint64_t address;
+    std::string name;
+    std::string file;
+    std::uint64_t line;
+
+    static constexpr auto describeRecord() {
+        using namespace halvenot::lib::commons::reflect;
+        return record<SymbolRecord>("SymbolRecord", "halvenot.bench")
+            .withFields(field<&SymbolRecord::offset>("offset"), field<&SymbolRecord::address>("address"),
+                        field<&SymbolRecord::name>("name"), field<&SymbolRecord::file>("file"),
+                        field<&SymbolRecord::line>("line"));
+    }
+};
+
+/** Many small records, each serialised to a string of its own. */
+void BM_WriteSmallRecords(benchmark::State& state) {
+    std::vector<SymbolRecord> records;
+    for (std::uint64_t i = 0; i < 100000; ++i) {
+        records.push_back({0x1000 + i * 0x13, 0x100000000 + i * 0x40, "function" + std::to_string(i),
+                           "/src/project/module" + std::to_string(i / 500) + "/source.cpp", 200 + i % 500});
+    }
+    std::size_t size = 0;
+    for (auto _ : state) {
+        size = 0;
+        for (const SymbolRecord& record : records) {
+            std::string json = JsonUtils::serializeToJSON(record);
+            size += json.size();
+            benchmark::DoNotOptimize(json.data());
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * records.size()));
+}
+
 BENCHMARK(BM_WriteLineRangeRecords)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_WriteLineRangeRecordsToSink)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WriteSmallRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLineRangeRecords)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ReadLineRangeRecordsFromStream)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -12,7 +12,6 @@
 #include "engine/commons/util/JsonParser.hpp"
 #include "engine/commons/util/JsonWriter.hpp"
 #include "engine/commons/util/UnmodifiableCollectionsModule.hpp"
-#include "lib/commons/io/ByteArrayOutputStream.hpp"
 #include "lib/commons/io/OutputStream.hpp"
 
 namespace halvenot::engine::commons::util {
@@ -58,9 +57,9 @@ public:
 
     template <class T>
     std::string writeValueAsString(const T& value) const {
-        lib::commons::io::ByteArrayOutputStream sink;
-        writeValue(sink, value);
-        return sink.take();
+        JsonWriter writer;
+        writeJsonValue(writer, value, options_, EValueForm::DEFAULT);
+        return writer.takeText();
     }
 
 private:

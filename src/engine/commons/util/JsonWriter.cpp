@@ -1,8 +1,17 @@
 #include "engine/commons/util/JsonWriter.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 #include "engine/commons/util/JsonProcessingException.hpp"
 #include "engine/commons/util/RapidJson.hpp"
@@ -14,67 +23,234 @@ namespace {
 
 using lib::commons::string::UnicodeUtils;
 
-/** RapidJSON's output stream concept over a fixed buffer that drains into the sink. */
-class BufferedSinkStream {
+/** Asks for huge pages for a large fresh allocation, so filling it costs a fault per 2 MiB rather than per 4 KiB. */
+void adviseHugePages(char* data, std::size_t size) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t HUGE_PAGE = std::uintptr_t{1} << 21;
+    auto start = (reinterpret_cast<std::uintptr_t>(data) + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
+    auto stop = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(HUGE_PAGE - 1);
+    if (stop > start) {
+        madvise(reinterpret_cast<void*>(start), stop - start, MADV_HUGEPAGE);
+    }
+#else
+    (void)data;
+    (void)size;
+#endif
+}
+
+/**
+ * RapidJSON's output stream concept over a window of memory. With a sink the window is a
+ * fixed buffer that drains into it. Without one the text is collected in memory: a head
+ * string that grows in place up to a block's size (a small record costs one allocation and
+ * is handed over without a copy), then blocks that double in size, joined once at the end,
+ * so a large document is copied once rather than on every growth, and its memory is asked
+ * for in huge pages.
+ */
+class OutputWindow {
 public:
     using Ch = char;
-    static constexpr std::size_t CAPACITY = 1 << 16;
+    static constexpr std::size_t SINK_BUFFER = 1 << 16;
+    static constexpr std::size_t FIRST_SIZE = 256;
+    static constexpr std::size_t BLOCK = 1 << 20;
 
-    explicit BufferedSinkStream(lib::commons::io::OutputStream& sink) : sink_(sink), buffer_(new char[CAPACITY]) {}
+    explicit OutputWindow(lib::commons::io::OutputStream& sink)
+        : sink_(&sink), buffer_(std::make_unique_for_overwrite<char[]>(SINK_BUFFER)) {
+        begin_ = current_ = buffer_.get();
+        end_ = begin_ + SINK_BUFFER;
+    }
+
+    OutputWindow() = default;
 
     void Put(char c) {
-        if (used_ == CAPACITY) {
-            Flush();
+        if (current_ == end_) {
+            makeRoom(1);
         }
-        buffer_[used_++] = c;
+        *current_++ = c;
     }
 
-    /** Appends many bytes at once; a piece larger than the buffer goes to the sink directly. */
     void putBulk(const char* data, std::size_t size) {
-        if (size > CAPACITY - used_) {
-            Flush();
-            if (size >= CAPACITY) {
-                sink_.write(std::string_view(data, size));
+        if (size > static_cast<std::size_t>(end_ - current_)) {
+            if (sink_ != nullptr && size >= SINK_BUFFER) {
+                drain();
+                sink_->write(std::string_view(data, size));
                 return;
             }
+            makeRoom(size);
         }
-        std::memcpy(buffer_.get() + used_, data, size);
-        used_ += size;
+        if (size != 0) {
+            std::memcpy(current_, data, size);
+            current_ += size;
+        }
     }
 
+    /** Called by the library when the root value is complete. */
     void Flush() {
-        if (used_ > 0) {
-            std::size_t count = used_;
-            used_ = 0;
-            sink_.write(std::string_view(buffer_.get(), count));
+        if (sink_ != nullptr) {
+            drain();
         }
+    }
+
+    bool collects() const { return sink_ == nullptr; }
+
+    /** The collected text; the window starts empty again. */
+    std::string take() {
+        if (blocks_.empty()) {
+            head_.resize(static_cast<std::size_t>(current_ - begin_));
+        } else {
+            blocks_.back().used = static_cast<std::size_t>(current_ - begin_);
+            std::size_t total = headUsed_;
+            for (const Block& block : blocks_) {
+                total += block.used;
+            }
+            head_.resize(headUsed_);
+            head_.reserve(total);
+            adviseHugePages(head_.data(), total);
+            for (const Block& block : blocks_) {
+                head_.append(block.bytes.get(), block.used);
+            }
+            blocks_.clear();
+        }
+        begin_ = current_ = end_ = nullptr;
+        headUsed_ = 0;
+        return std::exchange(head_, {});
     }
 
 private:
-    lib::commons::io::OutputStream& sink_;
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        std::size_t used = 0;
+    };
+
+    void drain() {
+        if (current_ != begin_) {
+            std::size_t count = static_cast<std::size_t>(current_ - begin_);
+            current_ = begin_;
+            sink_->write(std::string_view(begin_, count));
+        }
+    }
+
+    /** Makes the window hold at least size more bytes. */
+    void makeRoom(std::size_t size) {
+        if (sink_ != nullptr) {
+            drain();
+            return;
+        }
+        std::size_t used = static_cast<std::size_t>(current_ - begin_);
+        if (blocks_.empty()) {
+            if (head_.size() < BLOCK) {
+                std::size_t grown = std::max({head_.size() * 2, FIRST_SIZE, used + size});
+                head_.resize(grown);
+                begin_ = head_.data();
+                current_ = begin_ + used;
+                end_ = begin_ + grown;
+                return;
+            }
+            headUsed_ = used;
+        } else {
+            blocks_.back().used = used;
+        }
+        // Each block as large as everything before it: few blocks, and large ones take huge pages.
+        std::size_t capacity = std::max(blocks_.empty() ? BLOCK : blocks_.back().used * 2, size);
+        blocks_.push_back(Block{std::make_unique_for_overwrite<char[]>(capacity)});
+        adviseHugePages(blocks_.back().bytes.get(), capacity);
+        begin_ = current_ = blocks_.back().bytes.get();
+        end_ = begin_ + capacity;
+    }
+
+    char* begin_ = nullptr;
+    char* current_ = nullptr;
+    char* end_ = nullptr;
+    lib::commons::io::OutputStream* sink_ = nullptr;
     std::unique_ptr<char[]> buffer_;
-    std::size_t used_ = 0;
+    std::string head_;
+    std::size_t headUsed_ = 0;
+    std::vector<Block> blocks_;
 };
 
-/** The library's writer (structure, numbers) with strings written in bulk rather than byte by byte. */
-class BulkWriter : public rapidjson::Writer<BufferedSinkStream> {
-public:
-    using rapidjson::Writer<BufferedSinkStream>::Writer;
+/**
+ * The first byte from p on that a JSON string cannot hold as it is: a quote, a backslash,
+ * a control character, and with STOP_AT_NON_ASCII also any byte of a multi-byte sequence.
+ */
+template <bool STOP_AT_NON_ASCII>
+const char* nextSpecial(const char* p, const char* end) {
+#ifdef __SSE2__
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i control = _mm_set1_epi8(0x1F);
+    for (; end - p >= 16; p += 16) {
+        __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, backslash)),
+                                       _mm_cmpeq_epi8(_mm_max_epu8(block, control), control));
+        int mask = _mm_movemask_epi8(special);
+        if constexpr (STOP_AT_NON_ASCII) {
+            mask |= _mm_movemask_epi8(block);
+        }
+        if (mask != 0) {
+            return p + __builtin_ctz(static_cast<unsigned>(mask));
+        }
+    }
+#endif
+    for (; p != end; ++p) {
+        auto c = static_cast<unsigned char>(*p);
+        if (c < 0x20 || c == '"' || c == '\\' || (STOP_AT_NON_ASCII && c >= 0x80)) {
+            break;
+        }
+    }
+    return p;
+}
 
-    /** A string token (a member name or a value); runs that need no escaping are copied whole. */
+/** The library's writer (structure, numbers) with strings written in bulk rather than byte by byte. */
+class BulkWriter : public rapidjson::Writer<OutputWindow> {
+public:
+    using rapidjson::Writer<OutputWindow>::Writer;
+
+    /**
+     * A string token (a member name or a value), escaped; text that is not valid UTF-8 is
+     * written repaired. Runs that need no escaping are copied whole.
+     */
     bool escapedString(std::string_view text) {
-        static constexpr char HEX[] = "0123456789ABCDEF";
         Prefix(rapidjson::kStringType);
         os_->Put('"');
-        const char* run = text.data();
         const char* end = text.data() + text.size();
-        for (const char* p = run; p != end; ++p) {
-            auto c = static_cast<unsigned char>(*p);
-            if (c >= 0x20 && c != '"' && c != '\\') {
-                continue;
+        const char* stop = escapeRun<true>(text.data(), end);
+        if (stop != end) {
+            // Multi-byte text from here on: validated (or repaired) once, then escaped alone.
+            std::string_view rest(stop, static_cast<std::size_t>(end - stop));
+            if (!UnicodeUtils::isValidUtf8(rest)) {
+                scratch_ = UnicodeUtils::sanitizeUtf8(rest);
+                rest = scratch_;
             }
-            os_->putBulk(run, static_cast<std::size_t>(p - run));
-            run = p + 1;
+            escapeRun<false>(rest.data(), rest.data() + rest.size());
+        }
+        os_->Put('"');
+        return EndValue(true);
+    }
+
+    /** A string whose text needs no escaping. */
+    bool plainString(std::string_view text) {
+        Prefix(rapidjson::kStringType);
+        os_->Put('"');
+        os_->putBulk(text.data(), text.size());
+        os_->Put('"');
+        return EndValue(true);
+    }
+
+private:
+    /** Writes the text escaped up to its end or (with STOP_AT_NON_ASCII) its first non-ASCII byte. */
+    template <bool STOP_AT_NON_ASCII>
+    const char* escapeRun(const char* p, const char* end) {
+        static constexpr char HEX[] = "0123456789ABCDEF";
+        while (true) {
+            const char* special = nextSpecial<STOP_AT_NON_ASCII>(p, end);
+            os_->putBulk(p, static_cast<std::size_t>(special - p));
+            if (special == end) {
+                return end;
+            }
+            auto c = static_cast<unsigned char>(*special);
+            if (STOP_AT_NON_ASCII && c >= 0x80) {
+                return special;
+            }
+            p = special + 1;
             os_->Put('\\');
             switch (c) {
                 case '"':
@@ -103,34 +279,16 @@ public:
                     break;
             }
         }
-        os_->putBulk(run, static_cast<std::size_t>(end - run));
-        os_->Put('"');
-        return EndValue(true);
     }
 
-    /** A string whose text needs no escaping. */
-    bool plainString(std::string_view text) {
-        Prefix(rapidjson::kStringType);
-        os_->Put('"');
-        os_->putBulk(text.data(), text.size());
-        os_->Put('"');
-        return EndValue(true);
-    }
+    std::string scratch_;
 };
-
-bool isAscii(std::string_view text) {
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            return false;
-        }
-    }
-    return true;
-}
 
 }  // namespace
 
 struct JsonWriter::Impl {
-    explicit Impl(lib::commons::io::OutputStream& sink) : stream(sink), writer(stream) {}
+    explicit Impl(lib::commons::io::OutputStream& sink) : stream(sink), writer(stream, &stackAllocator) {}
+    Impl() : writer(stream, &stackAllocator) {}
 
     void check(bool written, const char* what) {
         if (!written) {
@@ -138,21 +296,15 @@ struct JsonWriter::Impl {
         }
     }
 
-    /** The text, or a repaired copy when it is not valid UTF-8. */
-    std::string_view valid(std::string_view text) {
-        if (isAscii(text) || UnicodeUtils::isValidUtf8(text)) {
-            return text;
-        }
-        scratch = UnicodeUtils::sanitizeUtf8(text);
-        return scratch;
-    }
-
-    BufferedSinkStream stream;
+    // Handed to the writer so that its nesting stack needs no allocator object of its own.
+    rapidjson::CrtAllocator stackAllocator;
+    OutputWindow stream;
     BulkWriter writer;
-    std::string scratch;
 };
 
 JsonWriter::JsonWriter(lib::commons::io::OutputStream& sink) : impl_(std::make_unique<Impl>(sink)) {}
+
+JsonWriter::JsonWriter() : impl_(std::make_unique<Impl>()) {}
 
 JsonWriter::~JsonWriter() = default;
 
@@ -164,9 +316,9 @@ void JsonWriter::startArray() { impl_->check(impl_->writer.StartArray(), "array"
 
 void JsonWriter::endArray() { impl_->check(impl_->writer.EndArray(), "array end"); }
 
-void JsonWriter::key(std::string_view name) { impl_->check(impl_->writer.escapedString(impl_->valid(name)), "member name"); }
+void JsonWriter::key(std::string_view name) { impl_->check(impl_->writer.escapedString(name), "member name"); }
 
-void JsonWriter::string(std::string_view text) { impl_->check(impl_->writer.escapedString(impl_->valid(text)), "string"); }
+void JsonWriter::string(std::string_view text) { impl_->check(impl_->writer.escapedString(text), "string"); }
 
 void JsonWriter::unescapedString(std::string_view text) { impl_->check(impl_->writer.plainString(text), "string"); }
 
@@ -186,5 +338,14 @@ void JsonWriter::number(double value) {
 }
 
 void JsonWriter::finish() { impl_->stream.Flush(); }
+
+std::string JsonWriter::takeText() {
+    if (!impl_->stream.collects()) {
+        throw lib::commons::error::IllegalStateException("This JSON writer streams into a sink; it collects no text");
+    }
+    std::string text = impl_->stream.take();
+    impl_->writer.Reset(impl_->stream);
+    return text;
+}
 
 }  // namespace halvenot::engine::commons::util

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "lib/commons/io/OutputStream.hpp"
@@ -9,17 +10,20 @@
 namespace halvenot::engine::commons::util {
 
 /**
- * Compact JSON output, streamed to an output stream through a buffer: no blanks or line breaks,
- * strings escaped as the JSON standard requires (control characters, quote,
- * backslash), text that is not valid UTF-8 repaired to U+FFFD, integers exact,
+ * Compact JSON output, streamed to an output stream through a buffer or collected in
+ * memory: no blanks or line breaks, strings escaped as the JSON standard requires
+ * (control characters, quote, backslash), text that is not valid UTF-8 repaired to U+FFFD, integers exact,
  * integral doubles written with ".0". Structure errors (a member name outside an
  * object) are IllegalStateExceptions; a value JSON cannot hold (NaN, infinity) is a
  * JsonProcessingException. Call finish() once after the last value; nothing reaches
- * the sink before that unless the buffer fills.
+ * the sink before that unless the buffer fills. A writer made without a sink collects the
+ * text in memory; takeText() hands it over.
  */
 class JsonWriter {
 public:
     explicit JsonWriter(lib::commons::io::OutputStream& sink);
+    /** Collects the text in memory instead of streaming it. */
+    JsonWriter();
     ~JsonWriter();
     JsonWriter(const JsonWriter&) = delete;
     JsonWriter& operator=(const JsonWriter&) = delete;
@@ -40,6 +44,9 @@ public:
 
     /** Hands everything buffered to the sink. */
     void finish();
+
+    /** The text collected so far (a writer made without a sink only); collecting starts afresh. */
+    std::string takeText();
 
 private:
     struct Impl;
