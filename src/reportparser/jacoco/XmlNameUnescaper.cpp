@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "lib/commons/string/HexDigits.hpp"
 #include "lib/commons/string/UnicodeUtils.hpp"
 
 namespace quorvane::reportparser::jacoco {
@@ -26,18 +27,10 @@ constexpr std::array<NamedEntity, 5> NAMED_ENTITIES = {{
 constexpr char32_t MAX_CODE_POINT = 0x10FFFF;
 
 int digitValue(char character, int base) {
-    if (character >= '0' && character <= '9') {
-        return character - '0';
-    }
     if (base == 16) {
-        if (character >= 'a' && character <= 'f') {
-            return character - 'a' + 10;
-        }
-        if (character >= 'A' && character <= 'F') {
-            return character - 'A' + 10;
-        }
+        return halvenot::lib::commons::string::HexDigits::valueOf(character);
     }
-    return -1;
+    return character >= '0' && character <= '9' ? character - '0' : -1;
 }
 
 /** The numeric reference at `position` ("&#..."): its length and code point, when it names a scalar value. */

@@ -1,36 +1,19 @@
 #include "build/cli/binarysize/NumberUtils.hpp"
 
-#include <array>
 #include <string>
 
 #include "lib/commons/error/Exceptions.hpp"
+#include "lib/commons/string/HexDigits.hpp"
 
 namespace quorvane::build::cli::binarysize {
 
 namespace {
 
 using halvenot::lib::commons::error::NumberFormatException;
+using halvenot::lib::commons::string::HexDigits;
 
 [[noreturn]] void fail(std::string_view text, const char* why) {
     throw NumberFormatException("For input string: \"" + std::string(text) + "\" (" + why + ")");
-}
-
-/** The value of each byte as a hexadecimal digit, -1 for bytes that are none. */
-constexpr std::array<signed char, 256> HEX_DIGITS = [] {
-    std::array<signed char, 256> digits{};
-    digits.fill(-1);
-    for (int c = 0; c < 10; ++c) {
-        digits['0' + c] = static_cast<signed char>(c);
-    }
-    for (int c = 0; c < 6; ++c) {
-        digits['a' + c] = static_cast<signed char>(10 + c);
-        digits['A' + c] = static_cast<signed char>(10 + c);
-    }
-    return digits;
-}();
-
-int hexDigit(char c) {
-    return HEX_DIGITS[static_cast<unsigned char>(c)];
 }
 
 }  // namespace
@@ -44,11 +27,11 @@ std::uint64_t NumberUtils::parseHexadecimal(std::string_view text) {
         digits.remove_prefix(1);
     }
     if (digits.size() > 16) {
-        fail(text, hexDigit(digits[0]) < 0 ? "not a hexadecimal number" : "larger than 64 bits");
+        fail(text, HexDigits::valueOf(digits[0]) < 0 ? "not a hexadecimal number" : "larger than 64 bits");
     }
     std::uint64_t value = 0;
     for (char c : digits) {
-        int digit = hexDigit(c);
+        int digit = HexDigits::valueOf(c);
         if (digit < 0) {
             fail(text, "not a hexadecimal number");
         }

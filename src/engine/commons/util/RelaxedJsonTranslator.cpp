@@ -4,6 +4,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "lib/commons/string/HexDigits.hpp"
+
 namespace halvenot::engine::commons::util {
 
 namespace {
@@ -15,19 +17,6 @@ bool isNameStart(char c) {
 
 bool isNamePart(char c) {
     return isNameStart(c) || (c >= '0' && c <= '9');
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 /** The length of the run from p that holds none of the stop characters (at most three). */
@@ -229,7 +218,7 @@ void RelaxedJsonTranslator::stepUnicodeEscape(Cursor& cursor) {
     auto hex4 = [&cursor](std::size_t from) {
         int value = 0;
         for (std::size_t i = 0; i < 4; ++i) {
-            int digit = hexValue(cursor.at(from + i));
+            int digit = lib::commons::string::HexDigits::valueOf(cursor.at(from + i));
             if (digit < 0) {
                 return -1;
             }
