@@ -39,4 +39,16 @@ void parseMapAndDwarfDumpOfAMillionSymbols(benchmark::State& state) {
 }
 BENCHMARK(parseMapAndDwarfDumpOfAMillionSymbols)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
+/** The map alone, the smaller of the two inputs. */
+void parseMapOfAMillionSymbols(benchmark::State& state) {
+    const auto& files = inputs();
+    for (auto _ : state) {
+        FileInputStream mapInput(files.mapFile);
+        auto map = MapFileParser(mapInput, files.mapFile.string()).parse();
+        state.counters["mapSymbols"] = static_cast<double>(map.symbols().size());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(files.mapFile)));
+}
+BENCHMARK(parseMapOfAMillionSymbols)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
 }  // namespace

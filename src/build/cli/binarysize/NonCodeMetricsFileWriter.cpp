@@ -1,7 +1,6 @@
 #include "build/cli/binarysize/NonCodeMetricsFileWriter.hpp"
 
 #include "engine/commons/util/JsonUtils.hpp"
-#include "engine/commons/util/JsonWriter.hpp"
 #include "lib/commons/filesystem/AtomicFileWriter.hpp"
 
 namespace quorvane::build::cli::binarysize {
@@ -9,22 +8,28 @@ namespace quorvane::build::cli::binarysize {
 using halvenot::engine::commons::util::JsonUtils;
 
 NonCodeMetricsFileWriter::NonCodeMetricsFileWriter(const std::filesystem::path& file)
-    : output_(std::make_unique<halvenot::lib::commons::filesystem::AtomicFileWriter>(file)),
-      json_(std::make_unique<halvenot::engine::commons::util::JsonWriter>(*output_)) {
-    json_->startArray();
-}
+    : output_(std::make_unique<halvenot::lib::commons::filesystem::AtomicFileWriter>(file)) {}
 
 NonCodeMetricsFileWriter::~NonCodeMetricsFileWriter() = default;
 
-void NonCodeMetricsFileWriter::write(const NonCodeMetricsEntry& entry) {
-    // The shared mapper's conventions, one element at a time, so the list is never held whole.
-    halvenot::engine::commons::util::writeJsonValue(*json_, entry, JsonUtils::getObjectMapper().getOptions(),
-                                                    halvenot::lib::commons::reflect::EValueForm::DEFAULT);
+std::string NonCodeMetricsFileWriter::serialize(const NonCodeMetricsEntry& entry) {
+    return JsonUtils::serializeToJSON(entry);
+}
+
+void NonCodeMetricsFileWriter::write(const NonCodeMetricsEntry& entry) { writeSerialized(serialize(entry)); }
+
+void NonCodeMetricsFileWriter::writeSerialized(std::string_view element) {
+    // The array is written around the elements, so that they can be made elsewhere, one at a time.
+    output_->put(empty_ ? '[' : ',');
+    empty_ = false;
+    output_->write(element);
 }
 
 void NonCodeMetricsFileWriter::commit() {
-    json_->endArray();
-    json_->finish();
+    if (empty_) {
+        output_->put('[');
+    }
+    output_->put(']');
     output_->commit();
 }
 

@@ -2,12 +2,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "build/cli/binarysize/NonCodeMetricsEntry.hpp"
 
-namespace halvenot::engine::commons::util {
-class JsonWriter;
-}
 namespace halvenot::lib::commons::filesystem {
 class AtomicFileWriter;
 }
@@ -30,12 +29,17 @@ public:
 
     void write(const NonCodeMetricsEntry& entry);
 
+    /** The entry as the JSON text of one element; reads the entry only, so any thread may call it. */
+    static std::string serialize(const NonCodeMetricsEntry& entry);
+    /** Appends an element made by serialize. */
+    void writeSerialized(std::string_view element);
+
     /** Ends the array and puts the file in place. */
     void commit();
 
 private:
     std::unique_ptr<halvenot::lib::commons::filesystem::AtomicFileWriter> output_;
-    std::unique_ptr<halvenot::engine::commons::util::JsonWriter> json_;
+    bool empty_ = true;
 };
 
 }  // namespace quorvane::build::cli::binarysize

@@ -9,22 +9,29 @@ void NonCodeMetricsGenerator::generate(const map::MapFileInformation& mapInforma
                                        const std::vector<std::string>& prefixes, std::string_view metricId,
                                        const EntryConsumer& consumer) {
     for (const map::MapSymbolEntry& symbol : mapInformation.symbols()) {
-        const map::MapObjectFile* objectFile = mapInformation.findObjectFile(symbol.fileId());
-        std::optional<std::string> content;
-        std::string sourceFile;
-        std::string name;
-        if (auto found = resolver.resolve(symbol.address())) {
-            content = halvenot::engine::commons::util::JsonUtils::serializeToJSON(*found);
-            sourceFile = found->file();
-            name = found->name();
-        } else {
-            sourceFile = objectFile != nullptr ? objectFile->filePath() : std::string();
-            name = symbol.name();
-        }
-        std::string path = createNonCodeMetricPath(mapInformation.architecture(), stripPrefixes(sourceFile, prefixes),
-                                                   symbol.section(), name);
-        consumer(NonCodeMetricsEntry(std::move(path), std::move(content), {{std::string(metricId), symbol.size()}}));
+        consumer(createEntry(mapInformation, resolver, prefixes, metricId, symbol));
     }
+}
+
+NonCodeMetricsEntry NonCodeMetricsGenerator::createEntry(const map::MapFileInformation& mapInformation,
+                                                         const dwarf::DwarfSymbolResolver& resolver,
+                                                         const std::vector<std::string>& prefixes,
+                                                         std::string_view metricId, const map::MapSymbolEntry& symbol) {
+    std::optional<std::string> content;
+    std::string sourceFile;
+    std::string name;
+    if (auto found = resolver.resolve(symbol.address())) {
+        content = halvenot::engine::commons::util::JsonUtils::serializeToJSON(*found);
+        sourceFile = found->file();
+        name = found->name();
+    } else {
+        const map::MapObjectFile* objectFile = mapInformation.findObjectFile(symbol.fileId());
+        sourceFile = objectFile != nullptr ? objectFile->filePath() : std::string();
+        name = symbol.name();
+    }
+    std::string path = createNonCodeMetricPath(mapInformation.architecture(), stripPrefixes(sourceFile, prefixes),
+                                               symbol.section(), name);
+    return NonCodeMetricsEntry(std::move(path), std::move(content), {{std::string(metricId), symbol.size()}});
 }
 
 std::string NonCodeMetricsGenerator::createNonCodeMetricPath(const std::optional<std::string>& architecture,

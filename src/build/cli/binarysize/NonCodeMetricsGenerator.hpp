@@ -30,6 +30,12 @@ public:
                          const std::vector<std::string>& prefixes, std::string_view metricId,
                          const EntryConsumer& consumer);
 
+    /** The entry of one map symbol, as generate makes it; reads its arguments only, so threads may share them. */
+    static NonCodeMetricsEntry createEntry(const map::MapFileInformation& mapInformation,
+                                           const dwarf::DwarfSymbolResolver& resolver,
+                                           const std::vector<std::string>& prefixes, std::string_view metricId,
+                                           const map::MapSymbolEntry& symbol);
+
     /**
      * The architecture ("null" when absent), "/", the section part (segment "/" section, or
      * "<<dead>>" without a section), then directly the source file, "/" and the name. No

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "lib/commons/error/Exceptions.hpp"
 #include "lib/commons/string/UnicodeUtils.hpp"
 
@@ -13,29 +17,50 @@ namespace {
 using halvenot::lib::commons::string::UnicodeUtils;
 
 constexpr std::uint64_t HIGH_BITS = 0x8080808080808080ULL;
+constexpr std::uint64_t LINE_FEEDS = 0x0A0A0A0A0A0A0A0AULL;
+constexpr std::uint64_t CARRIAGE_RETURNS = 0x0D0D0D0D0D0D0D0DULL;
+constexpr std::uint64_t LOW_BITS = 0x0101010101010101ULL;
 
-/** The high bits of all bytes in [begin, end): non-zero when one of them is 0x80 or more. */
-std::uint64_t highBitsOf(const char* begin, const char* end) {
-    std::uint64_t bits = 0;
+/** Non-zero when one of the word's bytes is zero (exact as to whether, not as to which). */
+constexpr std::uint64_t zeroByte(std::uint64_t word) {
+    return (word - LOW_BITS) & ~word & HIGH_BITS;
+}
+
+/**
+ * The first line feed or carriage return in [begin, end), or end, found in the same pass
+ * that gathers the high bits of the bytes before it (non-zero when one is 0x80 or more).
+ */
+const char* findTerminator(const char* begin, const char* end, std::uint64_t& highBits) {
     const char* c = begin;
+#ifdef __SSE2__
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    for (; end - c >= 16; c += 16) {
+        __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
+        auto terminators = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(block, lineFeed), _mm_cmpeq_epi8(block, carriageReturn))));
+        auto high = static_cast<unsigned>(_mm_movemask_epi8(block));
+        if (terminators != 0) {
+            int at = __builtin_ctz(terminators);
+            highBits |= (high & ((1U << at) - 1)) != 0 ? HIGH_BITS : 0;
+            return c + at;
+        }
+        highBits |= high != 0 ? HIGH_BITS : 0;
+    }
+#else
     for (; end - c >= 8; c += 8) {
         std::uint64_t word;
         std::memcpy(&word, c, sizeof(word));
-        bits |= word;
+        if (zeroByte(word ^ LINE_FEEDS) != 0 || zeroByte(word ^ CARRIAGE_RETURNS) != 0) {
+            break;
+        }
+        highBits |= word & HIGH_BITS;
     }
-    for (; c != end; ++c) {
-        bits |= static_cast<unsigned char>(*c);
+#endif
+    for (; c != end && *c != '\n' && *c != '\r'; ++c) {
+        highBits |= static_cast<unsigned char>(*c) & 0x80U;
     }
-    return bits & HIGH_BITS;
-}
-
-/** The first line feed or carriage return in [begin, end), or end. */
-const char* findTerminator(const char* begin, const char* end) {
-    const auto* lineFeed = static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)));
-    const char* limit = lineFeed != nullptr ? lineFeed : end;
-    const auto* carriageReturn =
-        static_cast<const char*>(std::memchr(begin, '\r', static_cast<std::size_t>(limit - begin)));
-    return carriageReturn != nullptr ? carriageReturn : limit;
+    return c;
 }
 
 }  // namespace
@@ -77,8 +102,7 @@ bool Utf8LineReader::readLine(std::string& line) {
         started = true;
         const char* begin = buffer_.data() + position_;
         const char* end = buffer_.data() + end_;
-        const char* terminator = findTerminator(begin, end);
-        highBits |= highBitsOf(begin, terminator);
+        const char* terminator = findTerminator(begin, end, highBits);
         line.append(begin, static_cast<std::size_t>(terminator - begin));
         position_ = static_cast<std::size_t>(terminator - buffer_.data());
         if (terminator != end) {
@@ -90,7 +114,7 @@ bool Utf8LineReader::readLine(std::string& line) {
     if (!started) {
         return false;
     }
-    lastLineAscii_ = highBits == 0;
+    lastLineAscii_ = (highBits & HIGH_BITS) == 0;
     if (!lastLineAscii_ && !UnicodeUtils::isValidUtf8(line)) {
         line = UnicodeUtils::sanitizeUtf8(line);
     }

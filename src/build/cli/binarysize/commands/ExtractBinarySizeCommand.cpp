@@ -1,5 +1,12 @@
 #include "build/cli/binarysize/commands/ExtractBinarySizeCommand.hpp"
 
+#include <algorithm>
+#include <deque>
+#include <future>
+#include <system_error>
+#include <thread>
+#include <vector>
+
 #include "build/cli/OutputPathCheck.hpp"
 #include "build/cli/binarysize/NonCodeMetricsFileWriter.hpp"
 #include "build/cli/binarysize/NonCodeMetricsGenerator.hpp"
@@ -31,19 +38,78 @@ void ExtractBinarySizeCommand::declareOptions(commandline::CommandOptions& optio
               {.label = "<outputPathName>", .required = true});
 }
 
+namespace {
+
+/** Map symbols per batch of entries made on a worker thread. */
+constexpr std::size_t BATCH_SYMBOLS = 4096;
+
+/** Threads that make entries while the calling thread writes them; a few, as the writing has to keep up. */
+std::size_t entryWorkers() {
+    unsigned available = std::thread::hardware_concurrency();
+    return std::clamp<std::size_t>(available > 1 ? available - 1 : 1, 1, 4);
+}
+
+}  // namespace
+
 int ExtractBinarySizeCommand::call() {
     fs::path outputFile = outputFilePath;
     if (OutputPathCheck::refuseUnusableOutput(outputFile, OUTPUT_OPTION)) {
         return 1;
     }
+    // A regular map file is read on a thread of its own while the dump is read; any other
+    // kind (a FIFO, say) only after the dump, so that a failing dump never waits on it.
+    // Either way the dump's failure is the one reported.
+    std::error_code ignored;
+    std::future<map::MapFileInformation> mapRead;
+    if (fs::is_regular_file(mapFilePath, ignored)) {
+        mapRead = std::async(std::launch::async, [this] { return parseMapFile(mapFilePath); });
+    }
     dwarf::DwarfSymbolResolver resolver = parseDwarfReport(dwarfFilePath);
-    map::MapFileInformation mapInformation = parseMapFile(mapFilePath);
+    map::MapFileInformation mapInformation = mapRead.valid() ? mapRead.get() : parseMapFile(mapFilePath);
     std::vector<std::string> prefixes = NonCodeMetricsGenerator::splitPrefixes(stripPrefixes);
     NonCodeMetricsFileWriter writer(outputFile);
-    NonCodeMetricsGenerator::generate(mapInformation, resolver, prefixes, metricId,
-                                      [&writer](const NonCodeMetricsEntry& entry) { writer.write(entry); });
+    writeEntries(mapInformation, resolver, prefixes, writer);
     writer.commit();
     return 0;
+}
+
+void ExtractBinarySizeCommand::writeEntries(const map::MapFileInformation& mapInformation,
+                                            const dwarf::DwarfSymbolResolver& resolver,
+                                            const std::vector<std::string>& prefixes,
+                                            NonCodeMetricsFileWriter& writer) const {
+    // Entries are made and serialised in batches on worker threads, a few batches ahead,
+    // and written here in map order.
+    const auto& symbols = mapInformation.symbols();
+    auto serializeBatch = [&](std::size_t begin, std::size_t end) {
+        std::vector<std::string> elements;
+        elements.reserve(end - begin);
+        for (std::size_t i = begin; i < end; ++i) {
+            elements.push_back(NonCodeMetricsFileWriter::serialize(
+                NonCodeMetricsGenerator::createEntry(mapInformation, resolver, prefixes, metricId, symbols[i])));
+        }
+        return elements;
+    };
+    std::deque<std::future<std::vector<std::string>>> batches;
+    std::size_t next = 0;
+    auto startBatch = [&] {
+        std::size_t end = std::min(next + BATCH_SYMBOLS, symbols.size());
+        batches.push_back(std::async(std::launch::async, serializeBatch, next, end));
+        next = end;
+    };
+    std::size_t ahead = 2 * entryWorkers();
+    while (next < symbols.size() && batches.size() < ahead) {
+        startBatch();
+    }
+    while (!batches.empty()) {
+        std::vector<std::string> elements = batches.front().get();
+        batches.pop_front();
+        if (next < symbols.size()) {
+            startBatch();
+        }
+        for (const std::string& element : elements) {
+            writer.writeSerialized(element);
+        }
+    }
 }
 
 dwarf::DwarfSymbolResolver ExtractBinarySizeCommand::parseDwarfReport(const fs::path& dwarfFile) {

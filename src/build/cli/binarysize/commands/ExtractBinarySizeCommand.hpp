@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "build/cli/binarysize/NonCodeMetricsFileWriter.hpp"
 #include "build/cli/binarysize/dwarf/DwarfSymbolResolver.hpp"
 #include "build/cli/binarysize/map/MapFileInformation.hpp"
 #include "build/cli/commandline/ICommand.hpp"
@@ -13,8 +15,9 @@ namespace quorvane::build::cli::binarysize::commands {
 /**
  * `binarysize extract`: attributes the size of every symbol of a linker map to its source
  * file and name, taken from a DWARF dump, and writes a non-code metrics report. Both
- * inputs are read in one streaming pass each (the dump first); what the run keeps is the
- * resolver's address table and the map's symbols. The output is written entry by entry
+ * inputs are read in one streaming pass each (a regular map file while the dump is read,
+ * otherwise after it); what the run keeps is the resolver's address table and the map's
+ * symbols. The output is written entry by entry, the entries made on a few worker threads,
  * and appears only when complete; its folder is not created.
  */
 class ExtractBinarySizeCommand : public commandline::ICommand {
@@ -33,6 +36,11 @@ public:
 
     /** Reads the map; the file is closed on every path. */
     static map::MapFileInformation parseMapFile(const std::filesystem::path& mapFile);
+
+private:
+    /** The entries of all map symbols, in map order, as NonCodeMetricsGenerator::generate makes them. */
+    void writeEntries(const map::MapFileInformation& mapInformation, const dwarf::DwarfSymbolResolver& resolver,
+                      const std::vector<std::string>& prefixes, NonCodeMetricsFileWriter& writer) const;
 };
 
 }  // namespace quorvane::build::cli::binarysize::commands

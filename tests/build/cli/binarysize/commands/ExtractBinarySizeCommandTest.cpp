@@ -173,6 +173,26 @@ TEST(ExtractBinarySizeCommandTest, WritesCompactJsonWithoutAbsentContent) {
     EXPECT_EQ(readFile(folder.path() / "empty.json"), "[]");
 }
 
+TEST(ExtractBinarySizeCommandTest, KeepsMapOrderOverManyEntries) {
+    // Enough symbols for the entries to be made in several batches.
+    TemporaryDirectory folder;
+    std::string map = "# Arch: x86_64\n# Object files:\n[  1] /obj/a.o\n# Sections:\n0x1000000\t0x01000000\t__TEXT\t__text\n"
+                      "# Symbols:\n";
+    constexpr int SYMBOLS = 20000;
+    for (int i = 0; i < SYMBOLS; ++i) {
+        map += "0x" + std::to_string(1000000 + i) + "\t0x00000004\t[  1] _s" + std::to_string(i) + "\n";
+    }
+    fs::path mapFile = folder.writeFile("app.map", map);
+    fs::path dump = folder.writeFile("app.dwarfdump", "");
+    ProcessResult result = extract(mapFile.string(), dump.string(), folder.path() / "out.json");
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::vector<NonCodeMetricsEntry> entries = entriesOf(folder.path() / "out.json");
+    ASSERT_EQ(entries.size(), std::size_t{SYMBOLS});
+    for (int i = 0; i < SYMBOLS; ++i) {
+        ASSERT_EQ(entries[static_cast<std::size_t>(i)].path(), "x86_64/__TEXT/__text/obj/a.o/_s" + std::to_string(i));
+    }
+}
+
 TEST(ExtractBinarySizeCommandTest, RefusesAnExistingOutputBeforeReadingAnything) {
     TemporaryDirectory folder;
     fs::path existing = folder.writeFile("out.json", "keep");
@@ -203,6 +223,8 @@ TEST(ExtractBinarySizeCommandTest, FailuresEndWithStatusOneAndLeaveNoOutput) {
         {(folder.path() / "missing.map").string(), dump.string(), folder.path() / "b.json", "missing.map"},
         {notLinkerMap.string(), dump.string(), folder.path() / "c.json", "gnu-ld.map"},
         {map.string(), badDump.string(), folder.path() / "d.json", "Indentation mismatch in line 3"},
+        // With both inputs bad, the dump's failure is the one reported.
+        {notLinkerMap.string(), badDump.string(), folder.path() / "g.json", "Indentation mismatch in line 3"},
         {map.string(), folder.path().string(), folder.path() / "e.json", "Is a directory"},
         {map.string(), dump.string(), folder.path() / "no" / "such" / "folder" / "f.json", "IOException"},
     };
