@@ -49,6 +49,16 @@ std::size_t entryWorkers() {
     return std::clamp<std::size_t>(available > 1 ? available - 1 : 1, 1, 4);
 }
 
+/** The task's result to come from a thread of its own, or, where no thread can be had, from the caller when asked. */
+template <class Task>
+auto onThread(Task task) {
+    try {
+        return std::async(std::launch::async, task);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, task);
+    }
+}
+
 }  // namespace
 
 int ExtractBinarySizeCommand::call() {
@@ -62,7 +72,7 @@ int ExtractBinarySizeCommand::call() {
     std::error_code ignored;
     std::future<map::MapFileInformation> mapRead;
     if (fs::is_regular_file(mapFilePath, ignored)) {
-        mapRead = std::async(std::launch::async, [this] { return parseMapFile(mapFilePath); });
+        mapRead = onThread([this] { return parseMapFile(mapFilePath); });
     }
     dwarf::DwarfSymbolResolver resolver = parseDwarfReport(dwarfFilePath);
     map::MapFileInformation mapInformation = mapRead.valid() ? mapRead.get() : parseMapFile(mapFilePath);
@@ -93,7 +103,7 @@ void ExtractBinarySizeCommand::writeEntries(const map::MapFileInformation& mapIn
     std::size_t next = 0;
     auto startBatch = [&] {
         std::size_t end = std::min(next + BATCH_SYMBOLS, symbols.size());
-        batches.push_back(std::async(std::launch::async, serializeBatch, next, end));
+        batches.push_back(onThread([&serializeBatch, next, end] { return serializeBatch(next, end); }));
         next = end;
     };
     std::size_t ahead = 2 * entryWorkers();
