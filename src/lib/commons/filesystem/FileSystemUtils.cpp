@@ -5,6 +5,8 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <set>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -211,6 +213,10 @@ void FileSystemUtils::listFilesRecursively(const fs::path& directory, std::vecto
         return std::any_of(stack.begin(), stack.end(),
                            [&](const ListingFrame& frame) { return frame.identity == identity; });
     };
+    // A directory is entered through a link once per walk: links that lead into the same
+    // directory again and again (each level of a chain holding two links to the next one)
+    // would otherwise multiply the walk with every level.
+    std::set<std::pair<dev_t, ino_t>> enteredThroughLinks;
     while (!stack.empty()) {
         ListingFrame& top = stack.back();
         if (top.entered) {
@@ -227,8 +233,15 @@ void FileSystemUtils::listFilesRecursively(const fs::path& directory, std::vecto
         std::error_code error;
         if (top.entries->is_directory(error)) {
             auto identity = identityOf(entry);
-            if (identity && !isBeingListed(*identity)) {
+            std::error_code linkError;
+            bool throughLink = top.entries->is_symlink(linkError);
+            bool enteredBefore =
+                identity && throughLink && enteredThroughLinks.contains({identity->device, identity->inode});
+            if (identity && !isBeingListed(*identity) && !enteredBefore) {
                 if (auto child = openListing(entry)) {
+                    if (throughLink) {
+                        enteredThroughLinks.emplace(identity->device, identity->inode);
+                    }
                     top.entered = entry;
                     stack.push_back(std::move(*child));  // invalidates `top`
                     continue;

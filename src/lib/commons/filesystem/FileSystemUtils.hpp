@@ -54,8 +54,10 @@ public:
      * Every file and directory below the directory that the filter accepts, depth first
      * in the platform's listing order, a directory after its contents. Entries are the
      * directory's path joined with their names. Links to directories are followed, except
-     * a link back to a directory being listed (a cycle), which is offered to the filter
-     * but not entered. A missing or unreadable directory lists nothing.
+     * a link back to a directory being listed (a cycle) and a link to a directory that this
+     * walk has entered through a link before: those are offered to the filter but not
+     * entered, so that neither cycles nor many links into one directory make the walk
+     * endless. A missing or unreadable directory lists nothing.
      */
     static std::vector<std::filesystem::path> listFilesRecursively(const std::filesystem::path& directory,
                                                                   const FileFilter& filter);

@@ -102,6 +102,26 @@ TEST(FileSystemUtilsTest, FollowsLinksButNotBackIntoTheWalk) {
                 UnorderedElementsAre("a/x.txt", "a/up", "a/self", "a/tob/y.txt", "a/tob", "a", "b/y.txt", "b"));
 }
 
+// Each level holds two links to the next: followed every time, the walk would list the
+// bottom 2^15 times (and a longer chain would never end).
+TEST(FileSystemUtilsTest, ManyLinksIntoOneDirectoryAreFollowedOnce) {
+    TemporaryDirectory dir;
+    constexpr int LEVELS = 16;
+    for (int level = 0; level < LEVELS; ++level) {
+        fs::create_directories(dir.path() / "chain" / std::to_string(level));
+    }
+    dir.writeFile("chain/" + std::to_string(LEVELS - 1) + "/bottom.txt", "");
+    for (int level = 0; level + 1 < LEVELS; ++level) {
+        const fs::path next = fs::path("..") / std::to_string(level + 1);
+        fs::create_directory_symlink(next, dir.path() / "chain" / std::to_string(level) / "a");
+        fs::create_directory_symlink(next, dir.path() / "chain" / std::to_string(level) / "b");
+    }
+    auto found = FileSystemUtils::listFilesRecursively(
+        dir.path() / "chain" / "0", [](const fs::path& path) { return path.filename() == "bottom.txt"; });
+    ASSERT_EQ(found.size(), 1U);
+    EXPECT_TRUE(fs::is_regular_file(found[0]));
+}
+
 TEST(FileSystemUtilsTest, RecognisesSystemFileNames) {
     struct Case {
         std::string_view name;
