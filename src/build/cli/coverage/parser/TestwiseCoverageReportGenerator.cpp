@@ -139,9 +139,12 @@ std::optional<TestwiseCoverageReportGenerator::TestInfo> TestwiseCoverageReportG
             [&](const JsonMapper& mapper) { return mapper.readValue<TestNameInfo>(text); }, strictMapper());
     } catch (const halvenot::lib::commons::assertion::AssertionError& failure) {
         // A malformed line range: bad input like any other, not a broken precondition.
-        throw JsonSerializationException("Invalid line range in " + metadataFile.string() + ": " +
-                                             failure.getMessage().value_or("null"),
-                                         failure);
+        throw JsonSerializationException("Invalid line range in " + metadataFile.string(), failure);
+    } catch (const JsonSerializationException& failure) {
+        // Among many tests, the failure must say which file it is about.
+        // It takes over the reader's cause, so the chain does not tell the same twice.
+        const auto& cause = failure.getCause() != nullptr ? *failure.getCause() : failure;
+        throw JsonSerializationException("Cannot read the test description in " + metadataFile.string(), cause);
     }
     if (!document) {
         throw JsonSerializationException(metadataFile.string() + " holds null instead of a test description.");

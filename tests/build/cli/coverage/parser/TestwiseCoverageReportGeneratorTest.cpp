@@ -223,15 +223,23 @@ TEST(TestwiseCoverageReportGeneratorTest, ReadsMetadataStrictlyInEveryJsonEncodi
     }
 }
 
-TEST(TestwiseCoverageReportGeneratorTest, MalformedLineRangeIsAnOrdinaryReadFailure) {
-    TemporaryDirectory dir;
-    const fs::path file = dir.writeFile(
-        "metadata.json", R"({"testInfo":{"paths":[{"path":"p","files":[{"fileName":"f","coveredLines":"1--2"}]}]}})");
-    try {
-        TestwiseCoverageReportGenerator::extractTestInfoFromMetadataJson(file);
-        FAIL() << "read";
-    } catch (const JsonSerializationException& failure) {
-        EXPECT_THAT(failure.getMessage().value_or(""), HasSubstr(file.string()));
+// Among many tests, a read failure must name its file; a malformed line range is one of them.
+TEST(TestwiseCoverageReportGeneratorTest, ReadFailuresAreOrdinaryErrorsNamingTheFile) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {R"({"testInfo":{"paths":[{"path":"p","files":[{"fileName":"f","coveredLines":"1--2"}]}]}})", "1--2"},
+        {R"({"testInfo":{"result":"passed"}})", "$.testInfo.result"},
+        {"", "empty"},
+    };
+    for (const auto& [document, reason] : cases) {
+        TemporaryDirectory dir;
+        const fs::path file = dir.writeFile("metadata.json", document);
+        try {
+            TestwiseCoverageReportGenerator::extractTestInfoFromMetadataJson(file);
+            ADD_FAILURE() << document;
+        } catch (const JsonSerializationException& failure) {
+            EXPECT_THAT(failure.getMessage().value_or(""), HasSubstr(file.string())) << document;
+            EXPECT_THAT(failure.toString(), HasSubstr(reason)) << document;
+        }
     }
 }
 
