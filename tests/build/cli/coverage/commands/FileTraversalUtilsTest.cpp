@@ -5,6 +5,11 @@
 
 #include <algorithm>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include "build/cli/ExitHelper.hpp"
 #include "support/TemporaryDirectory.hpp"
 
@@ -154,6 +159,37 @@ TEST(FileTraversalUtilsTest, TestDirectoryThatCannotBeListedIsSkipped) {
               "There are no folders with coverage reports present in the test directory " +
                   (dir.path() / "locked").string() + "\n");
     EXPECT_TRUE(tests.empty());
+}
+
+// Reading a pipe, a socket or a device could block or never end: they are no report files.
+TEST(FileTraversalUtilsTest, OnlyRegularFilesAreReports) {
+    TemporaryDirectory dir;
+    dir.writeFile("metadata.json", "{}");
+    const fs::path folder = dir.path() / "SIMPLE";
+    fs::create_directories(folder / "deep");
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    fs::create_symlink(folder / "pipe", folder / "deep" / "link-to-pipe");
+    fs::create_symlink("/dev/zero", folder / "zero");
+    fs::create_symlink(folder / "missing", folder / "dangling");
+    int socketDescriptor = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socketDescriptor, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = (folder / "socket").string();
+    ASSERT_LT(socketPath.size(), sizeof(address.sun_path));
+    std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+    ASSERT_EQ(::bind(socketDescriptor, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    ::close(socketDescriptor);
+
+    Discovery discovery = discover({dir.path().string()});
+    ASSERT_EQ(discovery.tests.size(), 1U);
+    EXPECT_TRUE(discovery.tests[0].getCoverageFormatToFiles().empty());
+    EXPECT_EQ(discovery.out, "No coverage reports found for provided coverage directory " + folder.string() + ".\n");
+
+    dir.writeFile("SIMPLE/deep/report", "");
+    discovery = discover({dir.path().string()});
+    ASSERT_EQ(discovery.tests.size(), 1U);
+    EXPECT_THAT(*discovery.tests[0].findFiles("SIMPLE"), ElementsAre(folder / "deep" / "report"));
 }
 
 TEST(FileTraversalUtilsTest, LinkLoopsBelowAFormatFolderEndTheWalk) {
