@@ -275,6 +275,27 @@ void CompactLines::addRange(int start, int end) {
     setRange(start, to);
 }
 
+namespace {
+
+/** Sets the bits low to high - 1 of a page's words (0 <= low < high <= 512). */
+void setBits(std::uint64_t* words, int low, int high) {
+    int first = low >> 6;
+    int last = (high - 1) >> 6;
+    std::uint64_t firstMask = ~std::uint64_t{0} << (low & 63);
+    std::uint64_t lastMask = ~std::uint64_t{0} >> (63 - ((high - 1) & 63));
+    if (first == last) {
+        words[first] |= firstMask & lastMask;
+        return;
+    }
+    words[first] |= firstMask;
+    for (int word = first + 1; word < last; ++word) {
+        words[word] = ~std::uint64_t{0};
+    }
+    words[last] |= lastMask;
+}
+
+}  // namespace
+
 void CompactLines::setRange(std::int64_t from, std::int64_t to) {
     if (from >= to) {
         return;
@@ -282,6 +303,13 @@ void CompactLines::setRange(std::int64_t from, std::int64_t to) {
     std::uint32_t last = pageIndexOf(to - 1);
     std::size_t size = pageSlots();
     std::uint32_t lastHeld = size == 0 ? 0 : pageData()[size - 1].index;
+    if (size > 0 && lastHeld == last && pageIndexOf(from) == last && block_->emptyPages == 0) {
+        // Ascending runs of lines mostly land in the last page.
+        auto pageStart = static_cast<std::int64_t>(last) << PAGE_SHIFT;
+        setBits(pageData()[size - 1].words.data(), static_cast<int>(from - pageStart), static_cast<int>(to - pageStart));
+        block_->cursor = static_cast<std::uint32_t>(size - 1);
+        return;
+    }
     if (size == 0 || lastHeld < last) {
         // Room for the appended pages at once, growing geometrically as single appends would.
         std::uint32_t firstNew = size == 0 ? pageIndexOf(from) : std::max(lastHeld + 1, pageIndexOf(from));
@@ -295,15 +323,7 @@ void CompactLines::setRange(std::int64_t from, std::int64_t to) {
         std::uint32_t index = pageIndexOf(from);
         std::int64_t pageStart = static_cast<std::int64_t>(index) << PAGE_SHIFT;
         std::int64_t stop = std::min<std::int64_t>(pageStart + LINES_PER_PAGE, to) - pageStart;
-        Word* words = wordsFor(index);
-        for (std::int64_t bit = from - pageStart; bit < stop;) {
-            auto word = static_cast<int>(bit / WORD_BITS);
-            auto low = static_cast<int>(bit % WORD_BITS);
-            auto high = static_cast<int>(std::min<std::int64_t>(stop - std::int64_t{word} * WORD_BITS, WORD_BITS));
-            Word mask = (high == WORD_BITS ? ~Word{0} : ((Word{1} << high) - 1)) & (~Word{0} << low);
-            words[word] |= mask;
-            bit = std::int64_t{word + 1} * WORD_BITS;
-        }
+        setBits(wordsFor(index), static_cast<int>(from - pageStart), static_cast<int>(stop));
         from = pageStart + LINES_PER_PAGE;
     }
 }

@@ -120,6 +120,14 @@ public:
     /** The lines in ascending order, joined by "," ("" for the empty set). */
     std::string toString() const;
 
+    /** Asks the processor to fetch the set's storage, ahead of a walk over many sets. */
+    void prefetch() const {
+        if (block_ != nullptr) {
+            __builtin_prefetch(block_);
+            __builtin_prefetch(reinterpret_cast<const char*>(block_) + 64);
+        }
+    }
+
     /** The number of 512-line pages that hold lines (memory follows it). */
     std::size_t pageCount() const;
 

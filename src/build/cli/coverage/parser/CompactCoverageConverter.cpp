@@ -82,7 +82,12 @@ void sortByRank(PathCoverage* first, PathCoverage* last, std::size_t depth) {
         std::sort(first, last, byText);
         return;
     }
+    // The texts lie scattered: asking for them a few paths ahead overlaps the waits.
+    constexpr std::ptrdiff_t AHEAD = 16;
     for (PathCoverage* path = first; path != last; ++path) {
+        if (last - path > AHEAD) {
+            __builtin_prefetch(path[AHEAD].path.data() + depth);
+        }
         path->sortKey = keyAt(path->path, depth);
     }
     std::sort(first, last, [](const PathCoverage& left, const PathCoverage& right) { return left.sortKey < right.sortKey; });
@@ -155,6 +160,24 @@ CompactCoverageFileInfo takeFileInfo(std::string_view path, LineCoverageInfo* li
 }
 
 }  // namespace
+
+CompactCoverageConverter::ReportStream::Entries::const_iterator&
+CompactCoverageConverter::ReportStream::Entries::const_iterator::operator++() {
+    // The registry is walked in path order, not in the order it was filled: asking for
+    // the coverage of paths a little ahead overlaps the waits for memory.
+    constexpr std::ptrdiff_t AHEAD = 8;
+    ++at_;
+    if (end_ - at_ > 2 * AHEAD) {
+        __builtin_prefetch(at_[2 * AHEAD].lines);
+        __builtin_prefetch(at_[2 * AHEAD].path.data());
+        if (const LineCoverageInfo* lines = at_[AHEAD].lines) {
+            lines->getFullyCoveredLines().prefetch();
+            lines->getPartiallyCoveredLines().prefetch();
+            lines->getUncoveredLines().prefetch();
+        }
+    }
+    return *this;
+}
 
 CompactCoverageFileInfo CompactCoverageConverter::ReportStream::Entries::const_iterator::operator*() const {
     return takeFileInfo(at_->path, at_->lines, at_->probes, includeUncoveredLines_);

@@ -57,22 +57,25 @@ public:
 
                 const_iterator() = default;
                 CompactCoverageFileInfo operator*() const;
-                const_iterator& operator++() {
-                    ++at_;
-                    return *this;
-                }
+                const_iterator& operator++();
                 bool operator==(const const_iterator& other) const { return at_ == other.at_; }
 
             private:
                 friend class Entries;
-                const_iterator(const PathCoverage* at, bool includeUncoveredLines)
-                    : at_(at), includeUncoveredLines_(includeUncoveredLines) {}
+                const_iterator(const PathCoverage* at, const PathCoverage* end, bool includeUncoveredLines)
+                    : at_(at), end_(end), includeUncoveredLines_(includeUncoveredLines) {}
                 const PathCoverage* at_ = nullptr;
+                const PathCoverage* end_ = nullptr;
                 bool includeUncoveredLines_ = false;
             };
 
-            const_iterator begin() const { return const_iterator(paths_.data(), includeUncoveredLines_); }
-            const_iterator end() const { return const_iterator(paths_.data() + paths_.size(), includeUncoveredLines_); }
+            const_iterator begin() const {
+                return const_iterator(paths_.data(), paths_.data() + paths_.size(), includeUncoveredLines_);
+            }
+            const_iterator end() const {
+                const PathCoverage* last = paths_.data() + paths_.size();
+                return const_iterator(last, last, includeUncoveredLines_);
+            }
             std::size_t size() const { return paths_.size(); }
 
         private:
