@@ -23,17 +23,54 @@ public:
     static constexpr int MAX_REPORT_STRING_LENGTH = 23;
     /** Writes the report string of start..end at `out`, which has that much room; answers its end. */
     static char* writeReportString(char* out, int start, int end) {
-        constexpr int NUMBER_ROOM = 11;
-        out = std::to_chars(out, out + NUMBER_ROOM, start).ptr;
+        out = writeNumber(out, start);
         if (start != end) {
             *out++ = '-';
-            out = std::to_chars(out, out + NUMBER_ROOM, end).ptr;
+            out = writeNumber(out, end);
         }
         return out;
     }
     std::string toString() const { return toReportString(); }
 
 private:
+    /** Line numbers are mostly below 10000: those are written from a table of digit pairs. */
+    static char* writeNumber(char* out, int value) {
+        static constexpr auto PAIRS = [] {
+            struct Pairs {
+                char digits[200];
+            } pairs{};
+            for (int i = 0; i < 100; ++i) {
+                pairs.digits[2 * i] = static_cast<char>('0' + i / 10);
+                pairs.digits[2 * i + 1] = static_cast<char>('0' + i % 10);
+            }
+            return pairs;
+        }();
+        constexpr int NUMBER_ROOM = 11;
+        if (value < 0 || value >= 10000) {
+            return std::to_chars(out, out + NUMBER_ROOM, value).ptr;
+        }
+        if (value < 100) {
+            if (value < 10) {
+                *out = static_cast<char>('0' + value);
+                return out + 1;
+            }
+            out[0] = PAIRS.digits[2 * value];
+            out[1] = PAIRS.digits[2 * value + 1];
+            return out + 2;
+        }
+        int high = value / 100;
+        int low = value % 100;
+        if (high < 10) {
+            *out++ = static_cast<char>('0' + high);
+        } else {
+            *out++ = PAIRS.digits[2 * high];
+            *out++ = PAIRS.digits[2 * high + 1];
+        }
+        out[0] = PAIRS.digits[2 * low];
+        out[1] = PAIRS.digits[2 * low + 1];
+        return out + 2;
+    }
+
     int start_;
     int end_;
 };
