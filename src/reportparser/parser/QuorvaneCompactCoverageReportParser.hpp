@@ -12,6 +12,10 @@ namespace quorvane::reportparser::parser {
  * merge again: line sets are merged, an entry's probes replace those known for its path.
  * A document that is no readable compact report is a ReportParserException; a malformed
  * line-range text is the range parser's AssertionError. Keeps no state between reports.
+ *
+ * Entries are applied one by one as the reader completes them, so that a large document
+ * is never held beside the registry; a document that fails part way leaves the entries
+ * before the failure applied.
  */
 class QuorvaneCompactCoverageReportParser : public CoverageReportParserBase {
 public:
