@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ int main(int argc, char** argv) {
         std::cout.flush();
         std::cerr.flush();
         return request.getStatus();
+    } catch (const std::bad_alloc&) {
+        // Said plainly: the library's own text ("std::bad_alloc") tells a user nothing.
+        return reportUncaught("Out of memory: the input needs more memory than is available to the process.");
     } catch (const halvenot::lib::commons::error::Throwable& error) {
         return reportUncaught(error.stackTrace());
     } catch (const std::exception& error) {

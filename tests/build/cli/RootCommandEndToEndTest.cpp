@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,26 @@ TEST(RootCommandEndToEndTest, ArgumentFilesAreExpandedNestedAndQuoted) {
     ProcessResult loop = ProcessRunner::runTool({"@loop.args"}, inDirectory);
     EXPECT_EQ(loop.status, 2);
     EXPECT_THAT(loop.err, StartsWith("Argument file loop.args includes itself\nUsage: quorvane-build [OPTIONS]"));
+}
+
+TEST(RootCommandEndToEndTest, RunningOutOfMemoryIsSaidPlainlyAndLeavesNoOutput) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#else
+    TemporaryDirectory directory;
+    // Two files that each cover every line need far more than the limit set below.
+    directory.writeFile("huge.simple", "a.c\n0-2147483647\nb.c\n0-2147483647\n");
+    ProcessOptions inDirectory;
+    inDirectory.workingDirectory = directory.path();
+    ProcessResult result = ProcessRunner::run(
+        "/bin/sh",
+        {"-c", "ulimit -v 400000 && exec \"$0\" \"$@\"", QUORVANE_BUILD_EXECUTABLE, "coverage", "compact", "-f",
+         "SIMPLE", "-i", "huge.simple", "-o", "out.json"},
+        inDirectory);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(result.err, HasSubstr("Out of memory: the input needs more memory than is available"));
+    EXPECT_FALSE(std::filesystem::exists(directory.path() / "out.json"));
+#endif
 }
 
 }  // namespace
