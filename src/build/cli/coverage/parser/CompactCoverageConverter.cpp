@@ -166,6 +166,18 @@ CompactCoverageConverter::ReportStream::Entries::const_iterator::operator++() {
     // The registry is walked in path order, not in the order it was filled: asking for
     // the coverage of paths a little ahead overlaps the waits for memory.
     constexpr std::ptrdiff_t AHEAD = 8;
+    if (current_ && at_->lines != nullptr) {
+        LineCoverageInfo& lines = *at_->lines;
+        CompactCoverageFileInfo& entry = *current_;
+        lines.getFullyCoveredLines() = *std::move(entry).getFullyCoveredLines();
+        if (auto partial = std::move(entry).getPartiallyCoveredLines()) {
+            lines.getPartiallyCoveredLines() = std::move(*partial);
+        }
+        if (auto uncovered = std::move(entry).getUncoveredLines()) {
+            lines.getUncoveredLines() = std::move(*uncovered);
+        }
+    }
+    current_.reset();
     ++at_;
     if (end_ - at_ > 2 * AHEAD) {
         __builtin_prefetch(at_[2 * AHEAD].lines);
@@ -179,8 +191,11 @@ CompactCoverageConverter::ReportStream::Entries::const_iterator::operator++() {
     return *this;
 }
 
-CompactCoverageFileInfo CompactCoverageConverter::ReportStream::Entries::const_iterator::operator*() const {
-    return takeFileInfo(at_->path, at_->lines, at_->probes, includeUncoveredLines_);
+const CompactCoverageFileInfo& CompactCoverageConverter::ReportStream::Entries::const_iterator::operator*() const {
+    if (!current_) {
+        current_.emplace(takeFileInfo(at_->path, at_->lines, at_->probes, includeUncoveredLines_));
+    }
+    return *current_;
 }
 
 reportparser::model::QuorvaneCompactCoverageReport CompactCoverageConverter::convertToCompactReport(

@@ -39,9 +39,9 @@ public:
 
     /**
      * The compact report as it is written: the same document as convertToCompactReport()
-     * gives, but each entry is made from the registry only when the writer reaches it and
-     * dropped right after, so that the report is never held whole beside the registry.
-     * Walking it uses the registry up as the conversion does; walk it once.
+     * gives, but each entry is made from the registry only when the writer reaches it, and
+     * its line sets return to the registry right after, so that the report is never held
+     * whole beside the registry. The registry must stay unchanged while the report is walked.
      */
     class ReportStream {
     public:
@@ -56,7 +56,8 @@ public:
                 using difference_type = std::ptrdiff_t;
 
                 const_iterator() = default;
-                CompactCoverageFileInfo operator*() const;
+                /** The entry of the path reached; valid until the iterator moves on. */
+                const CompactCoverageFileInfo& operator*() const;
                 const_iterator& operator++();
                 bool operator==(const const_iterator& other) const { return at_ == other.at_; }
 
@@ -66,6 +67,9 @@ public:
                     : at_(at), end_(end), includeUncoveredLines_(includeUncoveredLines) {}
                 const PathCoverage* at_ = nullptr;
                 const PathCoverage* end_ = nullptr;
+                // The entry handed out last; its line sets go back to the registry when the
+                // iterator moves on, so they are freed with the registry, in the order they were made.
+                mutable std::optional<CompactCoverageFileInfo> current_;
                 bool includeUncoveredLines_ = false;
             };
 
