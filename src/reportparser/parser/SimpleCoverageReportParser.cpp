@@ -95,6 +95,7 @@ void SimpleCoverageReportParser::parseCoverageReportFile(const std::filesystem::
 
 void SimpleCoverageReportParser::startReport() {
     currentCoverage_ = nullptr;
+    onlyFullyCovered_ = nullptr;
     isMethodAccurate_ = false;
 }
 
@@ -173,12 +174,22 @@ void SimpleCoverageReportParser::parseLine(CoverageInfoRetriever& retriever, std
         return;
     }
     currentCoverage_ = &retriever.getOrCreateLineCoverageInfo(line);
+    // This parser only adds fully covered lines, so a file without partially covered or
+    // uncovered lines keeps none while it is read: its ranges go straight into one set.
+    onlyFullyCovered_ = currentCoverage_->getPartiallyCoveredLines().isEmpty() &&
+                                currentCoverage_->getUncoveredLines().isEmpty()
+                            ? &currentCoverage_->getFullyCoveredLines()
+                            : nullptr;
 }
 
 void SimpleCoverageReportParser::addLineCoverage(std::size_t lineIndex, std::string_view line, int firstLine, int lastLine) {
     if (currentCoverage_ == nullptr) {
         logger().error("Found line number without preceding file path in line {}: {}. Ignoring this line",
                        lineIndex + 1, line);
+        return;
+    }
+    if (onlyFullyCovered_ != nullptr && firstLine <= lastLine) {
+        onlyFullyCovered_->addRange(firstLine, lastLine);
         return;
     }
     LineCoverageUtils::addLineRange(*currentCoverage_, firstLine, lastLine, ELineCoverage::FULLY_COVERED);

@@ -40,6 +40,8 @@ private:
     void addLineCoverage(std::size_t lineIndex, std::string_view line, int firstLine, int lastLine);
 
     halvenot::engine::sourcecode::coverage::LineCoverageInfo* currentCoverage_ = nullptr;
+    // The fully covered set of the current file while its other two sets are empty.
+    halvenot::lib::commons::collections::CompactLines* onlyFullyCovered_ = nullptr;
     bool isMethodAccurate_ = false;
 };
 
