@@ -1,6 +1,6 @@
 #include "lib/commons/io/InputStreamReader.hpp"
 
-#include <array>
+#include <span>
 
 namespace halvenot::lib::commons::io {
 
@@ -8,14 +8,16 @@ bool InputStreamReader::read(std::string& out) {
     if (ended_) {
         return false;
     }
-    std::array<char, CHUNK_SIZE> chunk{};
-    std::size_t count = in_->read(chunk);
+    if (!chunk_) {
+        chunk_ = std::make_unique_for_overwrite<char[]>(CHUNK_SIZE);
+    }
+    std::size_t count = in_->read(std::span<char>(chunk_.get(), CHUNK_SIZE));
     if (count == 0) {
         ended_ = true;
         decoder_.finish(out);
         return false;
     }
-    decoder_.decode(std::string_view(chunk.data(), count), out);
+    decoder_.decode(std::string_view(chunk_.get(), count), out);
     return true;
 }
 

@@ -15,7 +15,8 @@ namespace halvenot::lib::commons::io {
  */
 class InputStreamReader {
 public:
-    static constexpr std::size_t CHUNK_SIZE = 4096;
+    /** Bytes read per call; large enough that system calls and per-chunk work stay negligible. */
+    static constexpr std::size_t CHUNK_SIZE = std::size_t{1} << 16;
 
     InputStreamReader(InputStream& in, ETextEncoding encoding) : in_(&in), decoder_(encoding) {}
     /** Reads through `buffered`, which wraps the caller's stream and is kept alive by the reader. */
@@ -32,6 +33,7 @@ private:
     std::unique_ptr<BufferedInputStream> buffered_;
     InputStream* in_;
     TextDecoder decoder_;
+    std::unique_ptr<char[]> chunk_;
     bool ended_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace halvenot::lib::commons::string {
 
@@ -117,11 +118,36 @@ std::string UnicodeUtils::toUtf8(char32_t codePoint) {
     return text;
 }
 
+std::size_t UnicodeUtils::asciiPrefixLength(std::string_view bytes) {
+    // Eight bytes at a time, four words per step: report text is nearly all ASCII, and a
+    // word test is far cheaper than a byte test per character.
+    constexpr std::uint64_t HIGH_BITS = 0x8080808080808080ULL;
+    const char* data = bytes.data();
+    std::size_t size = bytes.size();
+    std::size_t index = 0;
+    auto word = [data](std::size_t at) {
+        std::uint64_t value;
+        std::memcpy(&value, data + at, sizeof(value));
+        return value;
+    };
+    while (index + 32 <= size &&
+           ((word(index) | word(index + 8) | word(index + 16) | word(index + 24)) & HIGH_BITS) == 0) {
+        index += 32;
+    }
+    while (index + 8 <= size && (word(index) & HIGH_BITS) == 0) {
+        index += 8;
+    }
+    while (index < size && static_cast<unsigned char>(data[index]) < 0x80) {
+        ++index;
+    }
+    return index;
+}
+
 bool UnicodeUtils::isValidUtf8(std::string_view bytes) {
     std::size_t index = 0;
     while (index < bytes.size()) {
         if (static_cast<unsigned char>(bytes[index]) < 0x80) {
-            ++index;
+            index += asciiPrefixLength(bytes.substr(index));
             continue;
         }
         bool valid = true;
@@ -144,9 +170,7 @@ std::string UnicodeUtils::sanitizeUtf8(std::string_view bytes) {
         std::size_t start = index;
         if (static_cast<unsigned char>(bytes[index]) < 0x80) {
             // copy a run of ASCII in one piece
-            while (index < bytes.size() && static_cast<unsigned char>(bytes[index]) < 0x80) {
-                ++index;
-            }
+            index += asciiPrefixLength(bytes.substr(index));
             out.append(bytes.substr(start, index - start));
             continue;
         }

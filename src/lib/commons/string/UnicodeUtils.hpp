@@ -36,6 +36,9 @@ public:
     /** Whether the bytes are valid UTF-8 already. */
     static bool isValidUtf8(std::string_view bytes);
 
+    /** The number of leading bytes below 0x80 (plain ASCII). */
+    static std::size_t asciiPrefixLength(std::string_view bytes);
+
     /**
      * The tool's white space: U+0009 to U+000D, U+001C to U+001F and the Unicode space,
      * line and paragraph separators except the no-break spaces U+00A0, U+2007, U+202F.

@@ -35,6 +35,32 @@ TEST(TextDecoderTest, ChunkedDecodingMatchesWholeDecoding) {
     }
 }
 
+TEST(TextDecoderTest, MalformedBytesAreFoundAtEveryOffsetOfAsciiText) {
+    // ASCII is skipped word by word; a sequence at any position must still be checked.
+    struct Case {
+        std::string_view bytes;
+        std::string_view text;
+    };
+    const Case cases[] = {
+        {"\x80"sv, "\uFFFD"sv},
+        {"\xFF"sv, "\uFFFD"sv},
+        {"\xC3\xA4"sv, "\u00E4"sv},
+        {"\xE2\x82"sv, "\uFFFD"sv},
+        {"\xF0\x9F\x98\x80"sv, "\U0001F600"sv},
+        {"\xED\xA0\x80"sv, "\uFFFD\uFFFD\uFFFD"sv},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t offset = 0; offset <= 40; ++offset) {
+            for (std::size_t after : {0, 3, 40}) {
+                std::string bytes = std::string(offset, 'a') + std::string(c.bytes) + std::string(after, 'b');
+                std::string text = std::string(offset, 'a') + std::string(c.text) + std::string(after, 'b');
+                EXPECT_EQ(TextDecoder::decodeAll(bytes, ETextEncoding::UTF_8), text) << offset << "+" << after;
+                EXPECT_EQ(UnicodeUtils::isValidUtf8(bytes), bytes == text) << offset << "+" << after;
+            }
+        }
+    }
+}
+
 TEST(TextDecoderTest, UnfinishedSequenceAtTheEndBecomesOneReplacement) {
     struct Case {
         ETextEncoding encoding;
