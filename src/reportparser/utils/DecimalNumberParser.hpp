@@ -1,8 +1,10 @@
 #pragma once
 
+#include <bit>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -55,7 +57,42 @@ public:
      * with `position` unchanged, when no digit or more than 18 stand there; callers then
      * take the general path of parse(). Values of up to 18 digits cannot overflow 64 bits.
      */
-    static bool scanShortUnsigned(const char*& position, const char* end, std::int64_t& value) {
+    [[gnu::always_inline]] static bool scanShortUnsigned(const char*& position, const char* end, std::int64_t& value) {
+        if (end - position >= 8) {
+            // Up to eight digits at once from one 64-bit load: no branch per digit, so the
+            // varying lengths of report numbers cost no mispredictions.
+            std::uint64_t word;
+            std::memcpy(&word, position, sizeof(word));
+            if constexpr (std::endian::native == std::endian::little) {
+                std::uint64_t digits = word ^ 0x3030303030303030ULL;  // '0'..'9' become 0..9
+                // The high bit of each byte that is not 0..9 (no carries cross bytes).
+                std::uint64_t nonDigits =
+                    (((digits & 0x7F7F7F7F7F7F7F7FULL) + 0x7676767676767676ULL) | digits) & 0x8080808080808080ULL;
+                if (nonDigits != 0) {
+                    int count = std::countr_zero(nonDigits) / 8;
+                    if (count == 0) {
+                        return false;
+                    }
+                    value = static_cast<std::int64_t>(eightDigitsValue(digits << (8 * (8 - count))));
+                    position += count;
+                    return true;
+                }
+            }
+        }
+        return scanShortUnsignedByByte(position, end, value);
+    }
+    /** The integer of the text; anything else is a NumberFormatException naming the text. */
+    static std::int32_t parseInt32(std::string_view text);
+    /** As parseInt32, for 64-bit values. */
+    static std::int64_t parseInt64(std::string_view text);
+
+    /** The text quoted for a message, cut to a readable length. */
+    static std::string quoteForMessage(std::string_view text);
+
+private:
+    static constexpr std::ptrdiff_t MAX_SHORT_DIGITS = 18;
+
+    static bool scanShortUnsignedByByte(const char*& position, const char* end, std::int64_t& value) {
         const char* cursor = position;
         std::int64_t result = 0;
         while (cursor != end && static_cast<unsigned char>(*cursor - '0') <= 9U) {
@@ -73,16 +110,17 @@ public:
         return true;
     }
 
-    /** The integer of the text; anything else is a NumberFormatException naming the text. */
-    static std::int32_t parseInt32(std::string_view text);
-    /** As parseInt32, for 64-bit values. */
-    static std::int64_t parseInt64(std::string_view text);
-
-    /** The text quoted for a message, cut to a readable length. */
-    static std::string quoteForMessage(std::string_view text);
-
-private:
-    static constexpr std::ptrdiff_t MAX_SHORT_DIGITS = 18;
+    /**
+     * The value of eight digit values 0..9 in the bytes of a little-endian word, the first
+     * byte the most significant digit; leading zero bytes are leading zeros.
+     */
+    static std::uint64_t eightDigitsValue(std::uint64_t digits) {
+        digits = (digits * 10) + (digits >> 8);
+        digits = (((digits & 0x000000FF000000FFULL) * 0x000F424000000064ULL) +
+                  (((digits >> 16) & 0x000000FF000000FFULL) * 0x0000271000000001ULL)) >>
+                 32;
+        return digits & 0xFFFFFFFFULL;
+    }
 };
 
 }  // namespace quorvane::reportparser::utils
