@@ -1,6 +1,5 @@
 #include "reportparser/gcov/GcovReportHandler.hpp"
 
-#include <array>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -9,12 +8,13 @@
 #include "lib/commons/string/StringUtils.hpp"
 #include "reportparser/ReportParserException.hpp"
 #include "reportparser/utils/DecimalNumberParser.hpp"
-#include "reportparser/utils/LinePattern.hpp"
 #include "reportparser/utils/ReportLines.hpp"
 
 namespace quorvane::reportparser::gcov {
 
 using halvenot::engine::sourcecode::coverage::ELineCoverage;
+using halvenot::lib::commons::collections::CompactLines;
+using halvenot::lib::commons::string::LineSplitter;
 using halvenot::lib::commons::string::StringUtils;
 using utils::DecimalNumberParser;
 using utils::ENumberParseStatus;
@@ -23,9 +23,24 @@ namespace {
 
 constexpr std::string_view SOURCE_HEADER = "Source:";
 
-const utils::LinePattern& branchTakenPattern() {
-    static const utils::LinePattern PATTERN("taken (\\d+)");
-    return PATTERN;
+constexpr std::string_view TAKEN = "taken ";
+
+/**
+ * The digits after the first "taken " that digits follow (as the pattern "taken (\\d+)"
+ * finds them), or nothing: "never executed" has none.
+ */
+std::string_view takenDigits(std::string_view branchLine) {
+    for (std::size_t at = branchLine.find(TAKEN); at != std::string_view::npos; at = branchLine.find(TAKEN, at + 1)) {
+        std::size_t first = at + TAKEN.size();
+        std::size_t last = first;
+        while (last < branchLine.size() && branchLine[last] >= '0' && branchLine[last] <= '9') {
+            ++last;
+        }
+        if (last != first) {
+            return branchLine.substr(first, last - first);
+        }
+    }
+    return {};
 }
 
 struct GcovFields {
@@ -50,27 +65,47 @@ bool splitFields(std::string_view line, GcovFields& fields) {
 
 /** Whether a branch line says the branch was taken; a count beyond 64 bits was taken too. */
 bool isTakenBranch(std::string_view branchLine) {
-    std::array<std::string_view, 1> digits;
-    if (!branchTakenPattern().find(branchLine, digits)) {
+    std::string_view digits = takenDigits(branchLine);
+    if (digits.empty()) {
         return false;  // "never executed"
     }
     std::int64_t taken = 0;
-    ENumberParseStatus status = DecimalNumberParser::parse(digits[0], taken);
+    ENumberParseStatus status = DecimalNumberParser::parse(digits, taken);
     return status == ENumberParseStatus::OUT_OF_RANGE || (status == ENumberParseStatus::OK && taken >= 1);
 }
 
 }  // namespace
 
 void GcovReportHandler::handleReport(std::string_view text) {
-    std::vector<std::string_view> lines = StringUtils::splitLinesAsList(text);
-    for (std::size_t index = 0; index < lines.size(); ++index) {
+    // What was read before a fault stays in the registry.
+    try {
+        handleLines(text);
+    } catch (...) {
+        mergePendingLines();
+        throw;
+    }
+    mergePendingLines();
+}
+
+void GcovReportHandler::handleLines(std::string_view text) {
+    LineSplitter lines(text);
+    std::size_t index = 0;
+    while (lines.hasNext()) {
+        std::string_view line = *lines.next();
+        ++index;
         GcovFields fields;
-        if (!splitFields(lines[index], fields)) {
+        if (!splitFields(line, fields)) {
             continue;  // function summaries, branch and call lines, separators, template names
         }
         std::string_view lineNumberText = utils::ReportLines::trimControlsAndBlanks(fields.lineNumber);
         std::int64_t lineNumber = 0;
-        ENumberParseStatus status = DecimalNumberParser::parse(lineNumberText, lineNumber);
+        const char* digitsEnd = lineNumberText.data();
+        ENumberParseStatus status = ENumberParseStatus::OK;
+        if (!DecimalNumberParser::scanShortUnsigned(digitsEnd, lineNumberText.data() + lineNumberText.size(),
+                                                    lineNumber) ||
+            digitsEnd != lineNumberText.data() + lineNumberText.size()) {
+            status = DecimalNumberParser::parse(lineNumberText, lineNumber);
+        }
         if (status == ENumberParseStatus::NOT_A_NUMBER) {
             continue;  // for example the block lines of "gcov -a"
         }
@@ -78,12 +113,11 @@ void GcovReportHandler::handleReport(std::string_view text) {
             lineNumber > std::numeric_limits<int>::max()) {
             throw ReportParserException("Parser error. The line number " +
                                         DecimalNumberParser::quoteForMessage(lineNumberText) + " in line " +
-                                        std::to_string(index + 1) + " is outside the line range 0 to 2147483647.");
+                                        std::to_string(index) + " is outside the line range 0 to 2147483647.");
         }
         if (lineNumber == 0) {
             if (fields.rest.starts_with(SOURCE_HEADER)) {
-                currentCoverageInfo_ = &lineCoverageInfoRetriever_.getOrCreateLineCoverageInfo(
-                    std::string(StringUtils::stripPrefix(fields.rest, SOURCE_HEADER)));
+                selectFile(StringUtils::stripPrefix(fields.rest, SOURCE_HEADER));
             }
             continue;  // other headers name the graph and data files or count runs
         }
@@ -91,24 +125,28 @@ void GcovReportHandler::handleReport(std::string_view text) {
             throw halvenot::engine::core::core::HalvenotException("Missing 'Source:' at start of file!");
         }
         updateCoverageInfo(utils::ReportLines::trimControlsAndBlanks(fields.count), static_cast<int>(lineNumber),
-                           lines, index);
+                           lines);
     }
 }
 
-void GcovReportHandler::updateCoverageInfo(std::string_view countText, int lineNumber,
-                                           const std::vector<std::string_view>& lines, std::size_t index) {
+void GcovReportHandler::selectFile(std::string_view path) {
+    mergePendingLines();
+    currentCoverageInfo_ = &lineCoverageInfoRetriever_.getOrCreateLineCoverageInfo(std::string(path));
+}
+
+void GcovReportHandler::updateCoverageInfo(std::string_view countText, int lineNumber, LineSplitter following) {
     if (countText == "-") {
         return;  // no code on the line
     }
     // "#####" never ran; "=====" never ran and is reachable only by an exceptional path.
     if (countText.starts_with('#') || countText.starts_with('=')) {
-        currentCoverageInfo_->addLineCoverage(lineNumber, ELineCoverage::NOT_COVERED);
+        pendingLines_.notCovered.add(lineNumber);
         return;
     }
     std::size_t taken = 0;
     std::size_t notTaken = 0;
-    for (std::size_t next = index + 1; next < lines.size(); ++next) {
-        std::string_view line = lines[next];
+    while (following.hasNext()) {
+        std::string_view line = *following.next();
         if (line.starts_with("call")) {
             continue;
         }
@@ -117,8 +155,22 @@ void GcovReportHandler::updateCoverageInfo(std::string_view countText, int lineN
         }
         ++(isTakenBranch(line) ? taken : notTaken);
     }
-    currentCoverageInfo_->addLineCoverage(
-        lineNumber, taken >= 1 && notTaken >= 1 ? ELineCoverage::PARTIALLY_COVERED : ELineCoverage::FULLY_COVERED);
+    (taken >= 1 && notTaken >= 1 ? pendingLines_.partiallyCovered : pendingLines_.fullyCovered).add(lineNumber);
+}
+
+void GcovReportHandler::mergePendingLines() {
+    if (currentCoverageInfo_ == nullptr) {
+        return;
+    }
+    auto merge = [this](CompactLines& lines, ELineCoverage coverage) {
+        if (!lines.isEmpty()) {
+            currentCoverageInfo_->addLineCoverage(lines, coverage);
+            lines = CompactLines();
+        }
+    };
+    merge(pendingLines_.fullyCovered, ELineCoverage::FULLY_COVERED);
+    merge(pendingLines_.partiallyCovered, ELineCoverage::PARTIALLY_COVERED);
+    merge(pendingLines_.notCovered, ELineCoverage::NOT_COVERED);
 }
 
 }  // namespace quorvane::reportparser::gcov

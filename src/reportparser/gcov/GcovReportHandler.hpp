@@ -2,9 +2,10 @@
 
 #include <cstddef>
 #include <string_view>
-#include <vector>
 
 #include "engine/sourcecode/coverage/CoverageInfoRetriever.hpp"
+#include "lib/commons/collections/CompactLines.hpp"
+#include "lib/commons/string/LineSplitter.hpp"
 
 namespace quorvane::reportparser::gcov {
 
@@ -29,11 +30,29 @@ public:
     void handleReport(std::string_view text);
 
 private:
-    void updateCoverageInfo(std::string_view countText, int lineNumber, const std::vector<std::string_view>& lines,
-                            std::size_t index);
+    /** The states of the current file's lines read since the last merge into its coverage. */
+    struct PendingLines {
+        halvenot::lib::commons::collections::CompactLines fullyCovered;
+        halvenot::lib::commons::collections::CompactLines partiallyCovered;
+        halvenot::lib::commons::collections::CompactLines notCovered;
+    };
+
+    void handleLines(std::string_view text);
+    void selectFile(std::string_view path);
+    /** `following` is positioned at the line after the count line. */
+    void updateCoverageInfo(std::string_view countText, int lineNumber,
+                            halvenot::lib::commons::string::LineSplitter following);
+    /**
+     * Merges the pending line states into the current file's coverage. A line's merged
+     * state does not depend on the order of its records (covered outranks partly covered,
+     * which outranks not covered), so collecting a file's lines first gives the result of
+     * merging each at once, at a fraction of the cost.
+     */
+    void mergePendingLines();
 
     halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& lineCoverageInfoRetriever_;
     halvenot::engine::sourcecode::coverage::LineCoverageInfo* currentCoverageInfo_ = nullptr;
+    PendingLines pendingLines_;
 };
 
 }  // namespace quorvane::reportparser::gcov

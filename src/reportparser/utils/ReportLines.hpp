@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "lib/commons/string/StringUtils.hpp"
+
 namespace quorvane::reportparser::utils {
 
 /**
@@ -47,10 +49,7 @@ public:
         const char* const end = position + text.size();
         std::size_t index = firstIndex;
         while (position != end) {
-            const char* lineEnd = position;
-            while (lineEnd != end && *lineEnd != '\n' && *lineEnd != '\r') {
-                ++lineEnd;
-            }
+            const char* lineEnd = halvenot::lib::commons::string::StringUtils::findFirstByte<'\n', '\r'>(position, end);
             callback(std::string_view(position, static_cast<std::size_t>(lineEnd - position)), index++);
             if (lineEnd == end) {
                 break;

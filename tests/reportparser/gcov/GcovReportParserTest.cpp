@@ -36,6 +36,8 @@ TEST(GcovReportParserTest, ReadsLines) {
         {"-:0:Source:a.c\n2:1:x\n branch  0 taken 1\nbranch  1 taken 0\n", "a.c: F=1 P= N=\n"},
         // Percentages (gcov -b without -c): 0% was not taken.
         {"-:0:Source:a.c\n2:1:x\nbranch  0 taken 0%\nbranch  1 taken 100% (fallthrough)\n", "a.c: F= P=1 N=\n"},
+        // The count is the first run of digits after "taken ".
+        {"-:0:Source:a.c\n2:1:x\nbranch  0 taken -1 taken 0\nbranch  1 taken 3\n", "a.c: F= P=1 N=\n"},
         // A taken count beyond 64 bits was taken.
         {"-:0:Source:a.c\n2:1:x\nbranch  0 taken 99999999999999999999\nbranch  1 taken 0\n", "a.c: F= P=1 N=\n"},
         {"-:0:Source:C:\\src\\a.c\n1:3:x:y\n", "C:\\src\\a.c: F=3 P= N=\n"},

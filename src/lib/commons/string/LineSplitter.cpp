@@ -1,6 +1,7 @@
 #include "lib/commons/string/LineSplitter.hpp"
 
 #include "lib/commons/error/Exceptions.hpp"
+#include "lib/commons/string/StringUtils.hpp"
 
 namespace halvenot::lib::commons::string {
 
@@ -19,27 +20,29 @@ std::optional<std::string_view> LineSplitter::next() {
     if (!hasNext()) {
         return std::nullopt;
     }
-    const char* data = content_.data();
-    std::size_t size = content_.size();
-    for (std::size_t i = startIndex_; i < size; ++i) {
-        std::size_t terminator = 0;
-        char c = data[i];
-        if (c == '\n') {
-            terminator = 1;
-        } else if (c == '\r') {
-            terminator = i + 1 < size && data[i + 1] == '\n' ? 2 : 1;
-        } else if (c == '\xC2' && i + 1 < size && data[i + 1] == '\x85') {
+    const char* const data = content_.data();
+    const char* const end = data + content_.size();
+    const char* const start = data + startIndex_;
+    const char* position = start;
+    for (;;) {
+        position = StringUtils::findFirstByte<'\n', '\r', '\xC2'>(position, end);
+        if (position == end) {
+            startIndex_ = content_.size();
+            return std::string_view(start, static_cast<std::size_t>(end - start));
+        }
+        std::size_t terminator = 1;
+        if (*position == '\r') {
+            terminator = position + 1 != end && position[1] == '\n' ? 2 : 1;
+        } else if (*position == '\xC2') {
+            if (position + 1 == end || position[1] != '\x85') {
+                ++position;  // another character led by C2
+                continue;
+            }
             terminator = 2;  // NEL
         }
-        if (terminator != 0) {
-            std::string_view line = content_.substr(startIndex_, i - startIndex_);
-            startIndex_ = i + terminator;
-            return line;
-        }
+        startIndex_ = static_cast<std::size_t>(position - data) + terminator;
+        return std::string_view(start, static_cast<std::size_t>(position - start));
     }
-    std::string_view line = content_.substr(startIndex_);
-    startIndex_ = size;
-    return line;
 }
 
 void LineSplitter::remove() {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <bit>
 #include <concepts>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -60,6 +63,30 @@ public:
     StringUtils() = delete;
 
     static constexpr std::string_view ELLIPSIS = "\u2026";
+
+    /**
+     * The first byte from `position` to `end` that equals one of `Bytes`, or `end`. Tests a
+     * 64-bit word per step, so line walks over report text cost a fraction of a byte loop.
+     */
+    template <char... Bytes>
+    static const char* findFirstByte(const char* position, const char* end) {
+        static_assert(sizeof...(Bytes) > 0);
+        if constexpr (std::endian::native == std::endian::little) {
+            while (end - position >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, position, sizeof(word));
+                std::uint64_t found = (zeroBytes(word ^ broadcast(Bytes)) | ...);
+                if (found != 0) {
+                    return position + std::countr_zero(found) / 8;
+                }
+                position += 8;
+            }
+        }
+        while (position != end && ((*position != Bytes) && ...)) {
+            ++position;
+        }
+        return position;
+    }
 
     /** The lines of the text (see LineSplitter) as views into it; none for the empty text. */
     static std::vector<std::string_view> splitLinesAsList(std::string_view text);
@@ -140,6 +167,16 @@ public:
 
 private:
     static std::string decodeOwnedBytes(std::string&& bytes, io::ETextEncoding defaultEncoding);
+
+    static constexpr std::uint64_t broadcast(char byte) {
+        return 0x0101010101010101ULL * static_cast<unsigned char>(byte);
+    }
+
+    /** The high bit of every zero byte of the word, exactly (no false hits after a zero). */
+    static constexpr std::uint64_t zeroBytes(std::uint64_t word) {
+        constexpr std::uint64_t LOW_SEVEN = 0x7F7F7F7F7F7F7F7FULL;
+        return ~(((word & LOW_SEVEN) + LOW_SEVEN) | word | LOW_SEVEN);
+    }
 };
 
 }  // namespace halvenot::lib::commons::string

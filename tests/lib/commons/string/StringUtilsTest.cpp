@@ -48,6 +48,43 @@ TEST(StringUtilsTest, SplitsAtTheFourTerminators) {
     }
 }
 
+TEST(StringUtilsTest, FindsTerminatorsAtEveryOffset) {
+    // Lines are searched a word at a time; a terminator (or a near miss) at any position
+    // of a word, and past the last whole word, must be found exactly.
+    struct Case {
+        std::string_view separator;
+        bool endsLine;
+    };
+    const Case cases[] = {
+        {"\n"sv, true}, {"\r"sv, true}, {"\r\n"sv, true}, {"\u0085"sv, true},
+        {"\u00A0"sv, false}, {"\x85"sv, false}, {"\xC2"sv, false}, {"\v"sv, false},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t offset = 0; offset <= 24; ++offset) {
+            std::string first(offset, 'x');
+            std::string text = first + std::string(c.separator) + "yz";
+            std::vector<std::string> expected =
+                c.endsLine ? std::vector<std::string>{first, "yz"} : std::vector<std::string>{text};
+            EXPECT_THAT(StringUtils::splitLinesAsList(text), ElementsAreArray(expected))
+                << "separator " << c.separator << " after " << offset;
+        }
+    }
+}
+
+TEST(StringUtilsTest, FindsTheFirstOfSeveralBytes) {
+    const std::string text = "abcdefghijklmnopqrstuvwxyz\x80\xFF";
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char* begin = text.data() + at;
+        const char* end = text.data() + text.size();
+        const char* kOrC = StringUtils::findFirstByte<'k', 'c'>(begin, end);
+        const char* highByte = StringUtils::findFirstByte<'\xFF'>(begin, end);
+        const char* zero = StringUtils::findFirstByte<'\0'>(begin, end);
+        EXPECT_EQ(kOrC - text.data(), at <= 2 ? 2 : at <= 10 ? 10 : 28) << at;
+        EXPECT_EQ(highByte - text.data(), at <= 27 ? 27 : 28) << at;
+        EXPECT_EQ(zero, end) << at;
+    }
+}
+
 TEST(StringUtilsTest, SplitterIsItsOwnSingleUseIterable) {
     LineSplitter splitter("x\ny\nz");
     EXPECT_EQ(&splitter.iterator(), &splitter);
