@@ -19,13 +19,31 @@ CompactLines intersection(const CompactLines& left, const CompactLines& right) {
 
 }  // namespace
 
+void LcovFileRecord::closeBranchGroup() {
+    if (branchGroupLine_ < 0) {
+        return;
+    }
+    if (branchGroupTaken_ && branchGroupNotTaken_) {
+        linesWithTakenAndNotTakenBranches_.add(branchGroupLine_);
+    } else {
+        (branchGroupTaken_ ? linesWithOnlyTakenBranches_ : linesWithOnlyNotTakenBranches_).add(branchGroupLine_);
+    }
+    branchGroupLine_ = -1;
+    branchGroupTaken_ = false;
+    branchGroupNotTaken_ = false;
+}
+
 void LcovFileRecord::flushLinesInto(LineCoverageInfo& info) {
+    closeBranchGroup();
     if (!executedLines_.isEmpty()) {
-        if (linesWithTakenBranch_.isEmpty() || linesWithNotTakenBranch_.isEmpty()) {
+        bool noPartlyTakenLine = linesWithTakenAndNotTakenBranches_.isEmpty() &&
+                                 (linesWithOnlyTakenBranches_.isEmpty() || linesWithOnlyNotTakenBranches_.isEmpty());
+        if (noPartlyTakenLine) {
             info.addLineCoverage(executedLines_, ELineCoverage::FULLY_COVERED);
         } else {
-            CompactLines partlyTaken =
-                intersection(executedLines_, intersection(linesWithTakenBranch_, linesWithNotTakenBranch_));
+            CompactLines partlyTakenBranches = intersection(linesWithOnlyTakenBranches_, linesWithOnlyNotTakenBranches_);
+            partlyTakenBranches.addAll(linesWithTakenAndNotTakenBranches_);
+            CompactLines partlyTaken = intersection(executedLines_, partlyTakenBranches);
             executedLines_.removeAll(partlyTaken);
             info.addLineCoverage(executedLines_, ELineCoverage::FULLY_COVERED);
             info.addLineCoverage(partlyTaken, ELineCoverage::PARTIALLY_COVERED);
@@ -41,8 +59,12 @@ void LcovFileRecord::flushLinesInto(LineCoverageInfo& info) {
 void LcovFileRecord::clear() {
     executedLines_ = CompactLines();
     notExecutedLines_ = CompactLines();
-    linesWithTakenBranch_ = CompactLines();
-    linesWithNotTakenBranch_ = CompactLines();
+    linesWithTakenAndNotTakenBranches_ = CompactLines();
+    linesWithOnlyTakenBranches_ = CompactLines();
+    linesWithOnlyNotTakenBranches_ = CompactLines();
+    branchGroupLine_ = -1;
+    branchGroupTaken_ = false;
+    branchGroupNotTaken_ = false;
 }
 
 }  // namespace quorvane::reportparser::lcov

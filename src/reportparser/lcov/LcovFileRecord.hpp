@@ -18,8 +18,18 @@ public:
     /** A line record: the line ran (count >= 1) or not. */
     void addLine(int line, bool executed) { (executed ? executedLines_ : notExecutedLines_).add(line); }
 
-    /** A branch record of the line: taken (count >= 1) or not. */
-    void addBranch(int line, bool taken) { (taken ? linesWithTakenBranch_ : linesWithNotTakenBranch_).add(line); }
+    /**
+     * A branch record of the line: taken (count >= 1) or not. The records of one line
+     * usually stand together, so they are summed up there and the line is added to one
+     * set per group of records rather than once per record.
+     */
+    void addBranch(int line, bool taken) {
+        if (line != branchGroupLine_) {
+            closeBranchGroup();
+            branchGroupLine_ = line;
+        }
+        (taken ? branchGroupTaken_ : branchGroupNotTaken_) = true;
+    }
 
     bool hasPendingLines() const { return !executedLines_.isEmpty() || !notExecutedLines_.isEmpty(); }
 
@@ -35,10 +45,19 @@ public:
     void clear();
 
 private:
+    /** Adds the line of the current group of branch records to the set its records call for. */
+    void closeBranchGroup();
+
     CompactLines executedLines_;
     CompactLines notExecutedLines_;
-    CompactLines linesWithTakenBranch_;
-    CompactLines linesWithNotTakenBranch_;
+    // A line has taken and not-taken branches when it is in the first set, or in both others.
+    CompactLines linesWithTakenAndNotTakenBranches_;
+    CompactLines linesWithOnlyTakenBranches_;
+    CompactLines linesWithOnlyNotTakenBranches_;
+    // The line of the last branch record and what its group of records said so far.
+    int branchGroupLine_ = -1;
+    bool branchGroupTaken_ = false;
+    bool branchGroupNotTaken_ = false;
 };
 
 }  // namespace quorvane::reportparser::lcov

@@ -56,6 +56,10 @@ TEST(LcovReportParserTest, ReadsRecords) {
         {"SF:a\nBRDA:5,0,0,1\nBRDA:5,0,1,1\nDA:5,1\n", "a: F=5 P= N=\n"},
         {"SF:a\nBRDA:5,0,0,1\nBRDA:5,0,1,0\nDA:5,0\n", "a: F= P= N=5\n"},
         {"SF:a\nBRDA:5,0,0,1\nBRDA:5,0,1,0\nDA:6,1\n", "a: F=6 P= N=\n"},
+        // The branch records of a line need not stand together.
+        {"SF:a\nBRDA:5,0,0,1\nBRDA:6,0,0,1\nBRDA:5,0,1,0\nBRDA:6,0,1,2\nDA:5,1\nDA:6,1\n", "a: F=6 P=5 N=\n"},
+        {"SF:a\nBRDA:5,0,0,1\nBRDA:5,0,1,0\nBRDA:6,0,0,0\nBRDA:5,0,2,1\nDA:5,1\nDA:6,1\n", "a: F=6 P=5 N=\n"},
+        {"SF:a\nBRDA:5,0,0,1\nend_of_record\nBRDA:5,0,1,0\nDA:5,1\n", "a: F= P=5 N=\n"},
         // A branch count too large for 64 bits reads as 0, as does a line count.
         {"SF:a\nBRDA:5,0,0,99999999999999999999\nBRDA:5,0,1,3\nDA:5,1\nDA:6,99999999999999999999\n",
          "a: F= P=5 N=6\n"},
