@@ -20,13 +20,13 @@ class LcovRecordScanner {
 public:
     LcovRecordScanner() = delete;
 
-    /** `position` is just after "DA:". */
-    static const char* scanLineRecord(const char* position, const char* end, int& line, std::int64_t& count) {
+    /** `position` is just after "DA:"; `executed` tells whether the count is at least 1. */
+    static const char* scanLineRecord(const char* position, const char* end, int& line, bool& executed) {
         if (!scanLineNumber(position, end, line) || position == end || *position != ',') {
             return nullptr;
         }
         ++position;
-        if (!utils::DecimalNumberParser::scanShortUnsigned(position, end, count)) {
+        if (!utils::DecimalNumberParser::scanShortUnsignedIsPositive(position, end, executed)) {
             return nullptr;
         }
         if (position != end && *position == ',') {
@@ -37,8 +37,8 @@ public:
         return lineEnd(position, end);
     }
 
-    /** `position` is just after "BRDA:"; a taken count of "-" reads as 0. */
-    static const char* scanBranchRecord(const char* position, const char* end, int& line, std::int64_t& taken) {
+    /** `position` is just after "BRDA:"; a taken count of "-" reads as not taken. */
+    static const char* scanBranchRecord(const char* position, const char* end, int& line, bool& taken) {
         if (!scanLineNumber(position, end, line) || position == end || *position != ',') {
             return nullptr;
         }
@@ -48,8 +48,8 @@ public:
         }
         if (position != end && *position == '-') {
             ++position;
-            taken = 0;
-        } else if (!utils::DecimalNumberParser::scanShortUnsigned(position, end, taken)) {
+            taken = false;
+        } else if (!utils::DecimalNumberParser::scanShortUnsignedIsPositive(position, end, taken)) {
             return nullptr;
         }
         return lineEnd(position, end);

@@ -69,15 +69,15 @@ const char* LcovReportHandler::processNextLine(const char* start, const char* en
     // that the fast path declines, the general one.
     if (hasCurrentFile_ && end - start > 5) {
         int line = 0;
-        std::int64_t count = 0;
+        bool positive = false;
         if (start[0] == 'D' && start[1] == 'A' && start[2] == ':') {
-            if (const char* next = LcovRecordScanner::scanLineRecord(start + DA_PREFIX.size(), end, line, count)) {
-                addLine(line, count);
+            if (const char* next = LcovRecordScanner::scanLineRecord(start + DA_PREFIX.size(), end, line, positive)) {
+                addLine(line, positive);
                 return next;
             }
         } else if (start[0] == 'B' && std::string_view(start, BRDA_PREFIX.size()) == BRDA_PREFIX) {
-            if (const char* next = LcovRecordScanner::scanBranchRecord(start + BRDA_PREFIX.size(), end, line, count)) {
-                currentRecord_.addBranch(line, count >= 1);
+            if (const char* next = LcovRecordScanner::scanBranchRecord(start + BRDA_PREFIX.size(), end, line, positive)) {
+                currentRecord_.addBranch(line, positive);
                 return next;
             }
         }
@@ -118,14 +118,14 @@ void LcovReportHandler::processCoverageInfoLine(std::string_view fields, std::si
         failMissingField(EXECUTION_COUNT, lineNumber);
     }
     // A third field (a checksum) is ignored.
-    addLine(line, parseExecutionCount(nextField(lineField.rest).text, lineNumber));
+    addLine(line, parseExecutionCount(nextField(lineField.rest).text, lineNumber) >= 1);
 }
 
-void LcovReportHandler::addLine(int line, std::int64_t count) {
+void LcovReportHandler::addLine(int line, bool executed) {
     if (currentLineCoverageInfo_ == nullptr) {
         currentLineCoverageInfo_ = &lineCoverageInfoRetriever_.getOrCreateLineCoverageInfo(currentFile_);
     }
-    currentRecord_.addLine(line, count >= 1);
+    currentRecord_.addLine(line, executed);
 }
 
 void LcovReportHandler::processBranchCoverageInfoLine(std::string_view fields, std::size_t lineNumber) {

@@ -54,7 +54,7 @@ private:
     void processFileName(std::string_view path);
     void processCoverageInfoLine(std::string_view fields, std::size_t lineNumber);
     void processBranchCoverageInfoLine(std::string_view fields, std::size_t lineNumber);
-    void addLine(int line, std::int64_t count);
+    void addLine(int line, bool executed);
     void requireCurrentFile(std::size_t lineNumber) const;
     void finishFileRecordLines();
 

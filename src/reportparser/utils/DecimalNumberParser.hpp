@@ -58,29 +58,43 @@ public:
      * take the general path of parse(). Values of up to 18 digits cannot overflow 64 bits.
      */
     [[gnu::always_inline]] static bool scanShortUnsigned(const char*& position, const char* end, std::int64_t& value) {
-        if (end - position >= 8) {
-            // Up to eight digits at once from one 64-bit load: no branch per digit, so the
-            // varying lengths of report numbers cost no mispredictions.
-            std::uint64_t word;
-            std::memcpy(&word, position, sizeof(word));
-            if constexpr (std::endian::native == std::endian::little) {
-                std::uint64_t digits = word ^ 0x3030303030303030ULL;  // '0'..'9' become 0..9
-                // The high bit of each byte that is not 0..9 (no carries cross bytes).
-                std::uint64_t nonDigits =
-                    (((digits & 0x7F7F7F7F7F7F7F7FULL) + 0x7676767676767676ULL) | digits) & 0x8080808080808080ULL;
-                if (nonDigits != 0) {
-                    int count = std::countr_zero(nonDigits) / 8;
-                    if (count == 0) {
-                        return false;
-                    }
-                    value = static_cast<std::int64_t>(eightDigitsValue(digits << (8 * (8 - count))));
-                    position += count;
-                    return true;
-                }
-            }
+        std::uint64_t digits = 0;
+        int count = wordDigitRun(position, end, digits);
+        if (count < 0) {
+            return scanShortUnsignedByByte(position, end, value);
         }
-        return scanShortUnsignedByByte(position, end, value);
+        if (count == 0) {
+            return false;
+        }
+        value = static_cast<std::int64_t>(eightDigitsValue(digits));
+        position += count;
+        return true;
     }
+
+    /**
+     * As scanShortUnsigned, but answers only whether the value is above zero, which is all
+     * that a count decides; that needs no arithmetic on the digits.
+     */
+    [[gnu::always_inline]] static bool scanShortUnsignedIsPositive(const char*& position, const char* end,
+                                                                   bool& positive) {
+        std::uint64_t digits = 0;
+        int count = wordDigitRun(position, end, digits);
+        if (count < 0) {
+            std::int64_t value = 0;
+            if (!scanShortUnsignedByByte(position, end, value)) {
+                return false;
+            }
+            positive = value > 0;
+            return true;
+        }
+        if (count == 0) {
+            return false;
+        }
+        positive = digits != 0;
+        position += count;
+        return true;
+    }
+
     /** The integer of the text; anything else is a NumberFormatException naming the text. */
     static std::int32_t parseInt32(std::string_view text);
     /** As parseInt32, for 64-bit values. */
@@ -91,6 +105,32 @@ public:
 
 private:
     static constexpr std::ptrdiff_t MAX_SHORT_DIGITS = 18;
+
+    /**
+     * The length of the digit run at `position` when it ends within the next eight bytes,
+     * read from one 64-bit load with no branch per digit, so that the varying lengths of
+     * report numbers cost no mispredictions; `digits` then holds the run's digit values,
+     * the last digit in the highest byte and zero bytes before the first (leading zeros).
+     * -1 when fewer than eight bytes remain or all eight are digits.
+     */
+    [[gnu::always_inline]] static int wordDigitRun(const char* position, const char* end, std::uint64_t& digits) {
+        if constexpr (std::endian::native == std::endian::little) {
+            if (end - position >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, position, sizeof(word));
+                std::uint64_t values = word ^ 0x3030303030303030ULL;  // '0'..'9' become 0..9
+                // The high bit of each byte that is not 0..9 (no carries cross bytes).
+                std::uint64_t nonDigits =
+                    (((values & 0x7F7F7F7F7F7F7F7FULL) + 0x7676767676767676ULL) | values) & 0x8080808080808080ULL;
+                if (nonDigits != 0) {
+                    int count = std::countr_zero(nonDigits) / 8;
+                    digits = count == 0 ? 0 : values << (8 * (8 - count));
+                    return count;
+                }
+            }
+        }
+        return -1;
+    }
 
     static bool scanShortUnsignedByByte(const char*& position, const char* end, std::int64_t& value) {
         const char* cursor = position;

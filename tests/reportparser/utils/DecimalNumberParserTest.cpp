@@ -45,28 +45,38 @@ TEST(DecimalNumberParserTest, ParsesSignedFields) {
 }
 
 TEST(DecimalNumberParserTest, ScansShortDigitRunsOfEveryLengthAndEnd) {
-    // Every run length from 0 to 20, followed by every kind of byte or by the end of the text,
-    // agrees with a plain reading of the digits.
+    // Every run length from 0 to 20, of zeros or not, followed by every kind of byte or by
+    // the end of the text, agrees with a plain reading of the digits.
     const std::string followers[] = {"", ",", "\n", "/", ":", "a", "\xc2\x85", "9"};
     for (std::size_t length = 0; length <= 20; ++length) {
-        for (const std::string& follower : followers) {
-            std::string digits;
-            for (std::size_t index = 0; index < length; ++index) {
-                digits.push_back(static_cast<char>('1' + index % 9));
-            }
-            std::string text = digits + follower + "xxxxxxxx";
-            for (std::string candidate : {text, digits + follower}) {
-                const char* position = candidate.data();
-                std::int64_t value = -1;
-                bool scanned = DecimalNumberParser::scanShortUnsigned(position, candidate.data() + candidate.size(), value);
-                std::string run = candidate.substr(0, candidate.find_first_not_of("0123456789"));
-                bool expected = !run.empty() && run.size() <= 18;
-                ASSERT_EQ(scanned, expected) << candidate;
-                if (expected) {
-                    EXPECT_EQ(value, std::stoll(run)) << candidate;
-                    EXPECT_EQ(position, candidate.data() + run.size()) << candidate;
-                } else {
-                    EXPECT_EQ(position, candidate.data()) << candidate;
+        for (const char* pattern : {"123456789", "0", "0000000001"}) {
+            for (const std::string& follower : followers) {
+                std::string digits;
+                std::string_view cycle(pattern);
+                for (std::size_t index = 0; index < length; ++index) {
+                    digits.push_back(cycle[index % cycle.size()]);
+                }
+                std::string text = digits + follower + "xxxxxxxx";
+                for (std::string candidate : {text, digits + follower}) {
+                    const char* end = candidate.data() + candidate.size();
+                    const char* position = candidate.data();
+                    std::int64_t value = -1;
+                    bool scanned = DecimalNumberParser::scanShortUnsigned(position, end, value);
+                    const char* positivePosition = candidate.data();
+                    bool positive = false;
+                    bool scannedPositive = DecimalNumberParser::scanShortUnsignedIsPositive(positivePosition, end, positive);
+                    std::string run = candidate.substr(0, candidate.find_first_not_of("0123456789"));
+                    bool expected = !run.empty() && run.size() <= 18;
+                    ASSERT_EQ(scanned, expected) << candidate;
+                    ASSERT_EQ(scannedPositive, expected) << candidate;
+                    EXPECT_EQ(positivePosition, position) << candidate;
+                    if (expected) {
+                        EXPECT_EQ(value, std::stoll(run)) << candidate;
+                        EXPECT_EQ(positive, std::stoll(run) > 0) << candidate;
+                        EXPECT_EQ(position, candidate.data() + run.size()) << candidate;
+                    } else {
+                        EXPECT_EQ(position, candidate.data()) << candidate;
+                    }
                 }
             }
         }
