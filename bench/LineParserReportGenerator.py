@@ -7,6 +7,8 @@
       the branch records of the line
   LineParserReportGenerator.py gcov OUT_DIR COUNT
       COUNT gcov -b -c texts of 1,500 source lines each, with branch and call lines
+  LineParserReportGenerator.py go OUT_FILE MEGABYTES
+      a Go cover profile in count mode: many files, blocks of one to a few lines
 """
 import os
 import random
@@ -75,13 +77,38 @@ def write_gcov(directory, count):
             out.write(gcov_text(rng, index))
 
 
+def go_file_blocks(rng, index):
+    path = "example.com/project/pkg%d/file%d.go" % (index % 97, index)
+    parts = []
+    line = 3
+    while line <= LINES_PER_FILE:
+        end = line + rng.randrange(4)
+        count = 0 if rng.randrange(4) == 0 else rng.randrange(100000)
+        parts.append("%s:%d.%d,%d.%d %d %d\n" % (path, line, 2 + rng.randrange(20), end, 2 + rng.randrange(40),
+                                                  1 + end - line, count))
+        line = end + 1 + rng.randrange(3)
+    return "".join(parts)
+
+
+def write_go(path, megabytes):
+    rng = random.Random(42)
+    target = megabytes * 1000 * 1000
+    written = 0
+    index = 0
+    with open(path, "w", encoding="utf-8", newline="\n") as out:
+        out.write("mode: count\n")
+        while written < target:
+            blocks = go_file_blocks(rng, index)
+            out.write(blocks)
+            written += len(blocks)
+            index += 1
+
+
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] not in ("lcov", "gcov"):
+    writers = {"lcov": write_lcov, "gcov": write_gcov, "go": write_go}
+    if len(sys.argv) != 4 or sys.argv[1] not in writers:
         sys.exit(__doc__)
-    if sys.argv[1] == "lcov":
-        write_lcov(sys.argv[2], int(sys.argv[3]))
-    else:
-        write_gcov(sys.argv[2], int(sys.argv[3]))
+    writers[sys.argv[1]](sys.argv[2], int(sys.argv[3]))
 
 
 if __name__ == "__main__":
