@@ -36,6 +36,11 @@ TEST(GolangCoverageReportParserTest, ReadsBlockLines) {
         {"mode: set\ndir with blank/a.go:b.go:2.1,2.3 1 1\n", "dir with blank/a.go:b.go: F=2 P= N=\n"},
         // A line terminator the splitter leaves in the line cannot be part of a path.
         {"mode: set\na\xc2\x85" "b.go:2.1,2.3 1 1\n", ""},
+        {"mode: set\na\u2028b.go:2.1,2.3 1 1\nc\u2029d.go:2.1,2.3 1 1\n", ""},
+        {"mode: set\n\u00e9\u2027.go:2.1,2.3 1 1\n", "\u00e9\u2027.go: F=2 P= N=\n"},
+        // Every number is a run of ASCII digits, and nothing follows the count.
+        {"mode: set\na.go:1.,2.3 1 1\na.go:1.1,2.3 1 +1\na.go:1.1,2.3 1 1 1\na.go:1.1 2.3 1 1\n"
+         "a.go:1.1,2.3  1 1\na.go:\u0661.1,2.3 1 1\n.go:4.1,4.3 1 1\n", ".go: F=4 P= N=\n"},
         // Go counters exceed 32 bits.
         {"mode: count\na.go:1.1,1.9 1 4294967296\n", "a.go: F=1 P= N=\n"},
         {"mode: set\na.go:2147483640.1,2147483647.9 1 0\n", "a.go: F= P= N=2147483640,2147483641,2147483642,"

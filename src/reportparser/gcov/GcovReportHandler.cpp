@@ -51,15 +51,20 @@ struct GcovFields {
 
 /** The three ":"-separated fields; false for lines with fewer than two colons. */
 bool splitFields(std::string_view line, GcovFields& fields) {
-    std::size_t first = line.find(':');
-    if (first == std::string_view::npos) {
+    const char* const start = line.data();
+    const char* const end = start + line.size();
+    // The colons stand a few bytes in, nearer than a library search pays off.
+    const char* first = StringUtils::findFirstByte<':'>(start, end);
+    if (first == end) {
         return false;
     }
-    std::size_t second = line.find(':', first + 1);
-    if (second == std::string_view::npos) {
+    const char* second = StringUtils::findFirstByte<':'>(first + 1, end);
+    if (second == end) {
         return false;
     }
-    fields = {line.substr(0, first), line.substr(first + 1, second - first - 1), line.substr(second + 1)};
+    fields = {std::string_view(start, static_cast<std::size_t>(first - start)),
+              std::string_view(first + 1, static_cast<std::size_t>(second - first - 1)),
+              std::string_view(second + 1, static_cast<std::size_t>(end - second - 1))};
     return true;
 }
 
@@ -145,15 +150,17 @@ void GcovReportHandler::updateCoverageInfo(std::string_view countText, int lineN
     }
     std::size_t taken = 0;
     std::size_t notTaken = 0;
-    while (following.hasNext()) {
-        std::string_view line = *following.next();
-        if (line.starts_with("call")) {
-            continue;
-        }
-        if (!line.starts_with("branch")) {
+    // The prefixes hold no line terminator, so the rest of the text starts with one exactly
+    // when the next line does; a line that ends the branches is not split here.
+    for (;;) {
+        std::string_view rest = following.remaining();
+        if (rest.starts_with("call")) {
+            following.next();
+        } else if (rest.starts_with("branch")) {
+            ++(isTakenBranch(*following.next()) ? taken : notTaken);
+        } else {
             break;
         }
-        ++(isTakenBranch(line) ? taken : notTaken);
     }
     (taken >= 1 && notTaken >= 1 ? pendingLines_.partiallyCovered : pendingLines_.fullyCovered).add(lineNumber);
 }

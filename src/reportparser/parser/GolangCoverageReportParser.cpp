@@ -1,34 +1,74 @@
 #include "reportparser/parser/GolangCoverageReportParser.hpp"
 
-#include <array>
 #include <string>
 
 #include <spdlog/logger.h>
 
-#include "reportparser/utils/LineCoverageUtils.hpp"
-#include "reportparser/utils/LinePattern.hpp"
+#include "lib/commons/string/StringUtils.hpp"
+#include "reportparser/utils/LineFieldReader.hpp"
 #include "reportparser/utils/ReportFilePieces.hpp"
 #include "reportparser/utils/ReportLines.hpp"
 
 namespace quorvane::reportparser::parser {
 
 using halvenot::engine::sourcecode::coverage::CoverageInfoRetriever;
-using utils::LinePattern;
+using halvenot::lib::commons::string::StringUtils;
 
 namespace {
 
-// path.go:startLine.startColumn,endLine.endColumn statements count
-const LinePattern& blockPattern() {
-    static const LinePattern PATTERN("(" + std::string(LinePattern::ANY_BUT_LINE_END) +
-                                     "*\\.go):(\\d+)\\.\\d+,(\\d+)\\.\\d+ \\d+ (\\d+)");
-    return PATTERN;
+constexpr std::string_view PATH_END = ".go:";
+
+/** The fields of a block line that are recorded; views into the line. */
+struct BlockLine {
+    std::string_view path;
+    std::string_view startLine;
+    std::string_view endLine;
+    std::string_view count;
+};
+
+/** Whether the path holds a line terminator that the line walk leaves in lines (NEL, LS, PS). */
+bool holdsLineTerminator(std::string_view path) {
+    const char* const end = path.data() + path.size();
+    for (const char* at = path.data();; ++at) {
+        at = StringUtils::findFirstByte<'\n', '\r', '\xC2', '\xE2'>(at, end);
+        if (at == end) {
+            return false;
+        }
+        std::string_view rest(at, static_cast<std::size_t>(end - at));
+        if (rest[0] == '\n' || rest[0] == '\r' || rest.starts_with("\u0085") || rest.starts_with("\u2028") ||
+            rest.starts_with("\u2029")) {
+            return true;
+        }
+    }
+}
+
+/**
+ * Reads "path.go:startLine.startColumn,endLine.endColumn statements count" (the whole
+ * line, numbers of ASCII digits, the path without line terminators). The fields after the
+ * path hold no "g", so the path ends at the last ".go:" of the line.
+ */
+bool readBlockLine(std::string_view line, BlockLine& block) {
+    std::size_t pathEnd = line.rfind(PATH_END);
+    if (pathEnd == std::string_view::npos) {
+        return false;
+    }
+    utils::LineFieldReader fields(line.substr(pathEnd + PATH_END.size()));
+    bool matches = fields.digits(block.startLine) && fields.byte('.') && fields.digits() && fields.byte(',') &&
+                   fields.digits(block.endLine) && fields.byte('.') && fields.digits() && fields.byte(' ') &&
+                   fields.digits() && fields.byte(' ') && fields.digits(block.count) && fields.atEnd();
+    if (!matches) {
+        return false;
+    }
+    block.path = line.substr(0, pathEnd + PATH_END.size() - 1);
+    return !holdsLineTerminator(block.path);
 }
 
 }  // namespace
 
 void GolangCoverageReportParser::parseCoverageReport(std::string_view reportContent,
                                                      CoverageInfoRetriever& retriever) {
-    parseLines(reportContent, 0, retriever);
+    utils::ExecutedBlockRecorder recorder(retriever);
+    parseLines(reportContent, 0, recorder);
 }
 
 void GolangCoverageReportParser::parseCoverageReportFile(const std::filesystem::path& file,
@@ -39,31 +79,32 @@ void GolangCoverageReportParser::parseCoverageReportFile(const std::filesystem::
     }
     // A piece ends right after a line feed, so no CR LF is split between two pieces.
     std::size_t nextIndex = 0;
+    utils::ExecutedBlockRecorder recorder(retriever);
     utils::ReportFilePieces::forEachPiece(
-        file, [&](std::string_view piece) { nextIndex = parseLines(piece, nextIndex, retriever); });
+        file, [&](std::string_view piece) { nextIndex = parseLines(piece, nextIndex, recorder); });
 }
 
 std::size_t GolangCoverageReportParser::parseLines(std::string_view text, std::size_t firstIndex,
-                                                   CoverageInfoRetriever& retriever) {
+                                                   utils::ExecutedBlockRecorder& recorder) {
     return utils::ReportLines::forEachLineEndingInLineFeedOrCarriageReturn(
         text,
-        [&retriever](std::string_view line, std::size_t index) {
+        [&recorder](std::string_view line, std::size_t index) {
             // The first line is the mode line ("mode: set", "mode: count", "mode: atomic").
             if (index > 0) {
-                parseLine(line, index, retriever);
+                parseLine(line, index, recorder);
             }
         },
         firstIndex);
 }
 
 void GolangCoverageReportParser::parseLine(std::string_view line, std::size_t lineIndex,
-                                           CoverageInfoRetriever& retriever) {
-    std::array<std::string_view, 4> groups;
-    if (!blockPattern().fullMatch(line, groups)) {
+                                           utils::ExecutedBlockRecorder& recorder) {
+    BlockLine block;
+    if (!readBlockLine(line, block)) {
         logger().warn("Could not parse line {} which is not in expected format!", lineIndex + 1);
         return;
     }
-    utils::LineCoverageUtils::addExecutedBlock(retriever, std::string(groups[0]), groups[1], groups[2], groups[3]);
+    recorder.addExecutedBlock(block.path, block.startLine, block.endLine, block.count);
 }
 
 }  // namespace quorvane::reportparser::parser

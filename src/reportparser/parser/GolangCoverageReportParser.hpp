@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "reportparser/CoverageReportParserBase.hpp"
+#include "reportparser/utils/ExecutedBlockRecorder.hpp"
 
 namespace quorvane::reportparser::parser {
 
@@ -25,10 +26,8 @@ public:
 
 private:
     /** The lines of the text, numbered on from firstIndex; answers the number after the last. */
-    static std::size_t parseLines(std::string_view text, std::size_t firstIndex,
-                                  halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& retriever);
-    static void parseLine(std::string_view line, std::size_t lineIndex,
-                          halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& retriever);
+    static std::size_t parseLines(std::string_view text, std::size_t firstIndex, utils::ExecutedBlockRecorder& recorder);
+    static void parseLine(std::string_view line, std::size_t lineIndex, utils::ExecutedBlockRecorder& recorder);
 };
 
 }  // namespace quorvane::reportparser::parser

@@ -7,7 +7,7 @@
 #include <spdlog/logger.h>
 
 #include "lib/commons/string/StringUtils.hpp"
-#include "reportparser/utils/LineCoverageUtils.hpp"
+#include "reportparser/utils/ExecutedBlockRecorder.hpp"
 #include "reportparser/utils/LinePattern.hpp"
 #include "reportparser/utils/ReportLines.hpp"
 
@@ -31,6 +31,7 @@ const LinePattern& blockPattern() {
 }  // namespace
 
 void IecCoverageReportParser::parseCoverageReport(std::string_view reportContent, CoverageInfoRetriever& retriever) {
+    utils::ExecutedBlockRecorder recorder(retriever);
     std::size_t lineNumber = 0;
     for (std::string_view rawLine : StringUtils::splitLinesAsList(reportContent)) {
         ++lineNumber;
@@ -45,7 +46,7 @@ void IecCoverageReportParser::parseCoverageReport(std::string_view reportContent
         }
         std::string path(groups[2]);
         std::replace(path.begin(), path.end(), '\\', '/');
-        utils::LineCoverageUtils::addExecutedBlock(retriever, path, groups[0], groups[1], groups[3]);
+        recorder.addExecutedBlock(path, groups[0], groups[1], groups[3]);
     }
 }
 

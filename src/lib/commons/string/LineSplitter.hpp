@@ -31,6 +31,9 @@ public:
     /** The next line, or none after the end (not an error). */
     std::optional<std::string_view> next();
 
+    /** The text from the start of the next line to the end (empty after the last line). */
+    std::string_view remaining() const { return content_.substr(startIndex_); }
+
     /** Lines cannot be removed: an UnsupportedOperationException without message. */
     [[noreturn]] void remove();
 

@@ -10,6 +10,10 @@
 #include <type_traits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "lib/commons/io/ETextEncoding.hpp"
 #include "lib/commons/io/InputStream.hpp"
 
@@ -65,12 +69,24 @@ public:
     static constexpr std::string_view ELLIPSIS = "\u2026";
 
     /**
-     * The first byte from `position` to `end` that equals one of `Bytes`, or `end`. Tests a
-     * 64-bit word per step, so line walks over report text cost a fraction of a byte loop.
+     * The first byte from `position` to `end` that equals one of `Bytes`, or `end`. Tests
+     * sixteen bytes (SSE2) or a 64-bit word per step, so line walks over report text cost a
+     * fraction of a byte loop.
      */
     template <char... Bytes>
     static const char* findFirstByte(const char* position, const char* end) {
         static_assert(sizeof...(Bytes) > 0);
+#if defined(__SSE2__)
+        while (end - position >= 16) {
+            __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(position));
+            __m128i found = _mm_setzero_si128();
+            ((found = _mm_or_si128(found, _mm_cmpeq_epi8(block, _mm_set1_epi8(Bytes)))), ...);
+            if (int mask = _mm_movemask_epi8(found); mask != 0) {
+                return position + std::countr_zero(static_cast<unsigned>(mask));
+            }
+            position += 16;
+        }
+#endif
         if constexpr (std::endian::native == std::endian::little) {
             while (end - position >= 8) {
                 std::uint64_t word;

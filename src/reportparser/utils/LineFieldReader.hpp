@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace quorvane::reportparser::utils {
+
+/**
+ * Reads the fields of a report line of a fixed shape from left to right, in place of a
+ * regular expression where the shape needs no backtracking: each step consumes what it
+ * expects or answers false, so a chain of steps joined by && matches the whole shape.
+ */
+class LineFieldReader {
+public:
+    explicit LineFieldReader(std::string_view text) : text_(text) {}
+
+    /** A run of at least one ASCII digit (as `\d+`), handed out in `field`. */
+    bool digits(std::string_view& field) {
+        std::size_t start = position_;
+        while (position_ < text_.size() && text_[position_] >= '0' && text_[position_] <= '9') {
+            ++position_;
+        }
+        field = text_.substr(start, position_ - start);
+        return position_ != start;
+    }
+
+    /** A run of at least one ASCII digit that is not kept. */
+    bool digits() {
+        std::string_view ignored;
+        return digits(ignored);
+    }
+
+    /** Exactly the given byte. */
+    bool byte(char expected) {
+        if (position_ < text_.size() && text_[position_] == expected) {
+            ++position_;
+            return true;
+        }
+        return false;
+    }
+
+    /** Whether all of the text was read. */
+    bool atEnd() const { return position_ == text_.size(); }
+
+private:
+    std::string_view text_;
+    std::size_t position_ = 0;
+};
+
+}  // namespace quorvane::reportparser::utils
