@@ -1,5 +1,6 @@
 // Throughput of the line-based report parsers on generated reports of realistic shape:
-// geninfo-style LCOV (many files, branch records after their lines) and gcov -b -c texts.
+// geninfo-style LCOV (many files, branch records after their lines), gcov -b -c texts and
+// Go cover profiles.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -82,6 +83,24 @@ std::string generateGcov(int sourceLines) {
     return text;
 }
 
+std::string generateGoProfile(std::size_t targetBytes) {
+    std::string text = "mode: count\n";
+    text.reserve(targetBytes + 100000);
+    Random random;
+    for (int file = 0; text.size() < targetBytes; ++file) {
+        std::string path = "example.com/project/pkg" + std::to_string(file % 97) + "/file" + std::to_string(file) + ".go:";
+        for (int line = 3; line <= LINES_PER_FILE;) {
+            int end = line + static_cast<int>(random.next(4));
+            std::uint32_t count = random.next(4) == 0 ? 0 : random.next(100000);
+            text += path + std::to_string(line) + "." + std::to_string(2 + random.next(20)) + "," + std::to_string(end) +
+                    "." + std::to_string(2 + random.next(40)) + " " + std::to_string(1 + end - line) + " " +
+                    std::to_string(count) + "\n";
+            line = end + 1 + static_cast<int>(random.next(3));
+        }
+    }
+    return text;
+}
+
 void parseRepeatedly(benchmark::State& state, ECoverageFormat format, const std::string& report) {
     for (auto _ : state) {
         CoverageInfoRetriever retriever;
@@ -101,7 +120,13 @@ void BM_GcovText(benchmark::State& state) {
     parseRepeatedly(state, ECoverageFormat::GCOV, REPORT);
 }
 
+void BM_GoCoverProfile(benchmark::State& state) {
+    static const std::string REPORT = generateGoProfile(32U << 20);
+    parseRepeatedly(state, ECoverageFormat::GOLANG_COVERAGE, REPORT);
+}
+
 }  // namespace
 
 BENCHMARK(BM_LcovGeninfoTracefile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GcovText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoCoverProfile)->Unit(benchmark::kMillisecond);
