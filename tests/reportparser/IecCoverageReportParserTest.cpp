@@ -30,6 +30,11 @@ TEST(IecCoverageReportParserTest, ReadsBlockLines) {
         {"header\n1. (1/1) - (1/2) my file.st ; 1\nMD5 1. (1/1) - (1/2) a.st ; 1\n", ""},
         {"header\nmd5 1. (1/1) - (1/2) a.st ; 1\n", ""},
         {"header\n1. (1/1) - (1/2) a/b.st ; 1\n2. (2/1) - (2/2) a\\b.st ; 1\n", "a/b.st: F=1,2 P= N=\n"},
+        // The path runs to the last ";" that only white space and the count follow.
+        {"header\n1. (1/1) - (1/2) a;b.st ; 1\n2. (3/1) - (3/2) c.st;;1\n3. (4/1) - (4/2) d.st ;1 ;2\n",
+         "a;b.st: F=1 P= N=\nc.st;: F=3 P= N=\n"},
+        {"header\n1. (1/1) - (1/2) ; 1\n2. (2/1) - (2/2)b.st ; 1\n3. (3/1) - (3/2) c.st ; 1 x\n4. (4/) - (4/2) d.st ; 1\n",
+         ""},
         // A start after the end registers the path without lines.
         {"header\n1. (9/1) - (3/1) a.st ; 1\n", "a.st: F= P= N=\n"},
         {"header\n1. (1/1) - (1/2) a.st ; 4294967296\n", "a.st: F=1 P= N=\n"},

@@ -1,31 +1,63 @@
 #include "reportparser/parser/IecCoverageReportParser.hpp"
 
 #include <algorithm>
-#include <array>
 #include <string>
 
 #include <spdlog/logger.h>
 
+#include "lib/commons/string/LineSplitter.hpp"
 #include "lib/commons/string/StringUtils.hpp"
 #include "reportparser/utils/ExecutedBlockRecorder.hpp"
-#include "reportparser/utils/LinePattern.hpp"
+#include "reportparser/utils/LineFieldReader.hpp"
 #include "reportparser/utils/ReportLines.hpp"
 
 namespace quorvane::reportparser::parser {
 
 using halvenot::engine::sourcecode::coverage::CoverageInfoRetriever;
+using halvenot::lib::commons::string::LineSplitter;
 using halvenot::lib::commons::string::StringUtils;
-using utils::LinePattern;
 
 namespace {
 
-// "12. (3/1) - (5/2) path ; 4": block number, start, end, path, execution count.
-const LinePattern& blockPattern() {
-    static const std::string WS(LinePattern::WHITESPACE);
-    static const LinePattern PATTERN("\\d+\\." + WS + "*\\((\\d+)/\\d+\\)" + WS + "*-" + WS + "*\\((\\d+)/\\d+\\)" +
-                                     WS + "+(" + std::string(LinePattern::NON_WHITESPACE) + "+)" + WS + "*;" + WS +
-                                     "*(\\d+)");
-    return PATTERN;
+/** The fields of a block line that are recorded; views into the line. */
+struct BlockLine {
+    std::string_view startLine;
+    std::string_view endLine;
+    std::string_view path;
+    std::string_view count;
+};
+
+/**
+ * Reads "12. (3/1) - (5/2) path ; 4" (block number, start line and column, end line and
+ * column, path, execution count) as the whole (trimmed) line: numbers of ASCII digits,
+ * white space where the shape allows it, a path without white space. The count holds no
+ * ";", so the path ends before the last ";" of the line.
+ */
+bool readBlockLine(std::string_view line, BlockLine& block) {
+    utils::LineFieldReader fields(line);
+    bool head = fields.digits() && fields.byte('.') && fields.whitespace() && fields.byte('(') &&
+                fields.digits(block.startLine) && fields.byte('/') && fields.digits() && fields.byte(')') &&
+                fields.whitespace() && fields.byte('-') && fields.whitespace() && fields.byte('(') &&
+                fields.digits(block.endLine) && fields.byte('/') && fields.digits() && fields.byte(')') &&
+                fields.whitespace(1);
+    if (!head) {
+        return false;
+    }
+    std::string_view tail = fields.rest();
+    std::size_t semicolon = tail.rfind(';');
+    if (semicolon == std::string_view::npos) {
+        return false;
+    }
+    utils::LineFieldReader countFields(tail.substr(semicolon + 1));
+    if (!(countFields.whitespace() && countFields.digits(block.count) && countFields.atEnd())) {
+        return false;
+    }
+    std::string_view path = tail.substr(0, semicolon);
+    while (!path.empty() && utils::LineFieldReader::isWhitespace(path.back())) {
+        path.remove_suffix(1);
+    }
+    block.path = path;
+    return !path.empty() && std::none_of(path.begin(), path.end(), utils::LineFieldReader::isWhitespace);
 }
 
 }  // namespace
@@ -33,20 +65,21 @@ const LinePattern& blockPattern() {
 void IecCoverageReportParser::parseCoverageReport(std::string_view reportContent, CoverageInfoRetriever& retriever) {
     utils::ExecutedBlockRecorder recorder(retriever);
     std::size_t lineNumber = 0;
-    for (std::string_view rawLine : StringUtils::splitLinesAsList(reportContent)) {
+    std::string path;
+    for (std::string_view rawLine : LineSplitter(reportContent)) {
         ++lineNumber;
         std::string_view line = utils::ReportLines::trimControlsAndBlanks(rawLine);
         if (lineNumber == 1 || StringUtils::isEmpty(line) || line.starts_with("md5")) {
             continue;
         }
-        std::array<std::string_view, 4> groups;
-        if (!blockPattern().fullMatch(line, groups)) {
+        BlockLine block;
+        if (!readBlockLine(line, block)) {
             logger().warn("Could not parse line {} which is not in expected format!", lineNumber);
             continue;
         }
-        std::string path(groups[2]);
+        path.assign(block.path);
         std::replace(path.begin(), path.end(), '\\', '/');
-        recorder.addExecutedBlock(path, groups[0], groups[1], groups[3]);
+        recorder.addExecutedBlock(path, block.startLine, block.endLine, block.count);
     }
 }
 

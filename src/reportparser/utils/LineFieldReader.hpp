@@ -39,8 +39,27 @@ public:
         return false;
     }
 
+    /**
+     * A run of at least `atLeast` characters of white space as the formats define `\s`
+     * (blank, tab, LF, vertical tab, form feed, CR; see LinePattern::WHITESPACE).
+     */
+    bool whitespace(std::size_t atLeast = 0) {
+        std::size_t start = position_;
+        while (position_ < text_.size() && isWhitespace(text_[position_])) {
+            ++position_;
+        }
+        return position_ - start >= atLeast;
+    }
+
     /** Whether all of the text was read. */
     bool atEnd() const { return position_ == text_.size(); }
+
+    /** The text not read yet. */
+    std::string_view rest() const { return text_.substr(position_); }
+
+    static constexpr bool isWhitespace(char character) {
+        return character == ' ' || (character >= '\t' && character <= '\r');
+    }
 
 private:
     std::string_view text_;
