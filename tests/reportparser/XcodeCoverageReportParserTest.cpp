@@ -24,6 +24,8 @@ TEST(XcodeCoverageReportParserTest, ReadsLines) {
         {"a.c:\n    4: 3 [\n(10, 5, 3)\n(16, 2, 0)\n]\n", "a.c: F= P=4 N=\n"},
         // One blank too many after "[" makes a header of the line.
         {"a.c:\n    7: 3 [ \n    1: 1\n", "a.c: F= P= N=\n7: 3 [: F=1 P= N=\n"},
+        // Numbers may be empty; any white space counts, but exactly one after each comma.
+        {"a.c:\n10:1[\n(, , 3)\n(16,\t2, 0)\n]\n 11:\t2\x0b\n", "a.c: F=11 P=10 N=\n"},
         // Malformed sub-range lines are ignored.
         {"a.c:\n    4: 3 [\n (16, 2, 0)\n(16,  2, 0)\n(16, 2, 99999999999)\n]\n", "a.c: F=4 P= N=\n"},
         // A count line inside the statement replaces the held state, recorded for the statement's line.

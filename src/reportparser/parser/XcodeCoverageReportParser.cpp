@@ -1,39 +1,47 @@
 #include "reportparser/parser/XcodeCoverageReportParser.hpp"
 
-#include <array>
-
 #include <spdlog/logger.h>
 
+#include "lib/commons/string/LineSplitter.hpp"
 #include "lib/commons/string/StringUtils.hpp"
 #include "reportparser/utils/DecimalNumberParser.hpp"
-#include "reportparser/utils/LinePattern.hpp"
+#include "reportparser/utils/LineFieldReader.hpp"
 #include "reportparser/utils/ReportLines.hpp"
 
 namespace quorvane::reportparser::parser {
 
+using halvenot::lib::commons::string::LineSplitter;
 using halvenot::lib::commons::string::StringUtils;
 using utils::DecimalNumberParser;
 using utils::ENumberParseStatus;
-using utils::LinePattern;
 
 namespace {
 
-const std::string& whitespace() {
-    static const std::string WS(LinePattern::WHITESPACE);
-    return WS;
+bool isCountCharacter(char character) {
+    return character == '*' || utils::LineFieldReader::isDigit(character);
 }
 
-// "    12: 5" or "    12: 5 [" (opens a composite statement); the count may be "*" or empty.
-const LinePattern& executionCountLinePattern() {
-    static const LinePattern PATTERN("^" + whitespace() + "*(\\d*):" + whitespace() + "*([*\\d]*)" + whitespace() +
-                                     "*\\[?$");
-    return PATTERN;
+/**
+ * Reads a count line, "    12: 5" or "    12: 5 [" (opening a composite statement), as the
+ * whole line: white space, the line number (maybe empty), ":", white space, the count of
+ * digits and "*" (maybe empty), white space and an optional "[".
+ */
+bool readExecutionCountLine(std::string_view line, std::string_view& lineNumber, std::string_view& count) {
+    utils::LineFieldReader fields(line);
+    if (!(fields.whitespace() && fields.digits(lineNumber, 0) && fields.byte(':') && fields.whitespace())) {
+        return false;
+    }
+    count = fields.takeWhile(isCountCharacter);
+    return fields.whitespace() && fields.optionalByte('[') && fields.atEnd();
 }
 
-// "(column, length, count)", one blank after each comma.
-const LinePattern& subRangeLinePattern() {
-    static const LinePattern PATTERN("^\\(\\d*," + whitespace() + "\\d*," + whitespace() + "(\\d*)\\)$");
-    return PATTERN;
+/** Reads a sub-range line, "(column, length, count)" with one blank after each comma, numbers maybe empty. */
+bool readSubRangeLine(std::string_view line, std::string_view& count) {
+    utils::LineFieldReader fields(line);
+    std::string_view ignored;
+    return fields.byte('(') && fields.digits(ignored, 0) && fields.byte(',') && fields.oneWhitespace() &&
+           fields.digits(ignored, 0) && fields.byte(',') && fields.oneWhitespace() && fields.digits(count, 0) &&
+           fields.byte(')') && fields.atEnd();
 }
 
 constexpr std::string_view NOT_EXECUTABLE = "*";
@@ -45,7 +53,7 @@ void XcodeCoverageReportParser::parseCoverageReport(std::string_view reportConte
     // Another call may come with another registry, even one at the same address.
     cachedRetriever_ = nullptr;
     cachedCoverageInfo_ = nullptr;
-    for (std::string_view line : StringUtils::splitLinesAsList(reportContent)) {
+    for (std::string_view line : LineSplitter(reportContent)) {
         processReportLine(line, retriever);
     }
     possiblyLogAndResetIgnoredCompositeStatementsForFile();
@@ -55,9 +63,10 @@ void XcodeCoverageReportParser::processReportLine(std::string_view line, Coverag
     if (StringUtils::isEmpty(line)) {
         return;
     }
-    std::array<std::string_view, 2> groups;
-    if (executionCountLinePattern().fullMatch(line, groups)) {
-        processExecutionCountLine(line, groups[0], groups[1], retriever);
+    std::string_view lineNumber;
+    std::string_view count;
+    if (readExecutionCountLine(line, lineNumber, count)) {
+        processExecutionCountLine(line, lineNumber, count, retriever);
     } else if (utils::ReportLines::trimControlsAndBlanks(line) == "]") {
         processSubRangesEndLine(retriever);
     } else if (isInCompositeStatement()) {
@@ -99,14 +108,14 @@ void XcodeCoverageReportParser::processExecutionCountLine(std::string_view line,
 }
 
 void XcodeCoverageReportParser::processSubRangeLine(std::string_view line) {
-    std::array<std::string_view, 1> groups;
-    if (!subRangeLinePattern().fullMatch(line, groups)) {
+    std::string_view countText;
+    if (!readSubRangeLine(line, countText)) {
         logger().error("Invalid sub-range line '{}' is ignored", line);
         return;
     }
     int count = 0;
-    if (DecimalNumberParser::parse(groups[0], count) != ENumberParseStatus::OK) {
-        logger().warn("Could not parse sub-range execution count '{}'; the line is ignored", groups[0]);
+    if (DecimalNumberParser::parse(countText, count) != ENumberParseStatus::OK) {
+        logger().warn("Could not parse sub-range execution count '{}'; the line is ignored", countText);
         return;
     }
     if (count == 0 && coverageForCompositeStatement_ == ELineCoverage::FULLY_COVERED) {
