@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <array>
 
+#include "build/cli/binarysize/NumberUtils.hpp"
 #include "build/cli/binarysize/dwarf/DwarfAttributeUtils.hpp"
+#include "lib/commons/error/Exceptions.hpp"
 
 namespace quorvane::build::cli::binarysize::dwarf {
 
 namespace {
 
+using halvenot::lib::commons::error::NumberFormatException;
 using Utils = DwarfAttributeUtils;
 using IndexedEntry = DwarfDebuggingInformationIndex::IndexedEntry;
 
@@ -21,6 +24,7 @@ constexpr std::string_view NAME = "DW_AT_name";
 constexpr std::string_view LOCATION = "DW_AT_location";
 constexpr std::string_view DECLARATION = "DW_AT_declaration";
 constexpr std::string_view ARTIFICIAL = "DW_AT_artificial";
+constexpr std::string_view RANGES = "DW_AT_ranges";
 
 /**
  * The attributes that decide about symbols, gathered from an entry in one pass, so that
@@ -58,8 +62,8 @@ private:
                 return slotIf(name, NAME, 0);
             case DECL_FILE.size():  // DECL_LINE has the same length
                 return name == DECL_FILE ? &values_[1] : slotIf(name, DECL_LINE, 2);
-            case LOW_PC.size():
-                return slotIf(name, LOW_PC, 3);
+            case LOW_PC.size():  // RANGES has the same length
+                return name == LOW_PC ? &values_[3] : slotIf(name, RANGES, 9);
             case LOCATION.size():
                 return slotIf(name, LOCATION, 4);
             case SPECIFICATION.size():
@@ -80,7 +84,7 @@ private:
     }
 
     const DwarfEntryView& entry_;
-    std::array<std::optional<std::string_view>, 9> values_{};
+    std::array<std::optional<std::string_view>, 10> values_{};
 };
 
 /** An indexed entry seen through the attribute readers: the kept attribute texts and nothing else. */
@@ -126,7 +130,8 @@ private:
 
 bool DwarfSymbolCollector::keepsAttribute(std::string_view name) const {
     return name == NAME || name == DECL_FILE || name == DECL_LINE || name == LOW_PC || name == LOCATION ||
-           name == SPECIFICATION || name == ABSTRACT_ORIGIN || name == ARTIFICIAL || name == DECLARATION;
+           name == SPECIFICATION || name == ABSTRACT_ORIGIN || name == ARTIFICIAL || name == DECLARATION ||
+           name == RANGES;
 }
 
 void DwarfSymbolCollector::startEntry(const DwarfEntryView& entry) {
@@ -137,6 +142,9 @@ void DwarfSymbolCollector::endEntry(const DwarfEntryView& streamed) {
     std::uint32_t position = open_.back();
     open_.pop_back();
     GatheredEntry entry(streamed);
+    if (DwarfTagTypes::hasTagName(EDwarfTagType::SUBPROGRAM, entry.tagName())) {
+        noteFunctionStarts(entry);
+    }
     if (Utils::isArtificial(entry)) {
         return;  // registered without content: never followed
     }
@@ -171,6 +179,29 @@ void DwarfSymbolCollector::endEntry(const DwarfEntryView& streamed) {
         collectVariable(entry, position);
     } else if (entry.hasAttribute(LOW_PC)) {
         collectFunction(entry, position, *tag);
+    }
+}
+
+void DwarfSymbolCollector::noteFunctionStarts(const DwarfEntryView& entry) {
+    if (auto address = Utils::readFunctionAddress(entry)) {
+        functionStarts_.push_back(*address);
+        return;
+    }
+    // A function in several parts (hot and cold, say) lists them as "[0x..., 0x...)" ranges.
+    auto ranges = entry.getAttribute(RANGES);
+    if (!ranges) {
+        return;
+    }
+    for (std::size_t open = ranges->find("[0x"); open != std::string_view::npos; open = ranges->find("[0x", open + 1)) {
+        std::size_t comma = ranges->find(',', open);
+        if (comma == std::string_view::npos) {
+            break;
+        }
+        try {
+            functionStarts_.push_back(NumberUtils::parseHexadecimal(ranges->substr(open + 1, comma - open - 1)));
+        } catch (const NumberFormatException&) {
+            // A start that cannot be read protects nothing; the rest of the ranges still count.
+        }
     }
 }
 
@@ -343,17 +374,29 @@ DwarfSymbolResolver DwarfSymbolCollector::finish() {
     for (std::size_t i = 0; i < keys.size(); ++i) {
         distinct += i == 0 || keys[i].address != keys[i - 1].address ? 1 : 0;
     }
+    // Inlined code at the first instruction of a function never names that function, also
+    // when the function itself gives no symbol: the map's own name is the better one there.
+    std::sort(functionStarts_.begin(), functionStarts_.end());
     std::vector<DwarfSymbolResolver::StoredSymbol> symbols;
     symbols.reserve(distinct);
+    std::uint64_t decided = 0;
+    bool anyDecided = false;
     for (const Key& key : keys) {
-        if (!symbols.empty() && symbols.back().address == key.address) {
+        if (anyDecided && decided == key.address) {
             continue;
         }
+        anyDecided = true;
+        decided = key.address;
         const Candidate& candidate = candidates_[key.candidate];
+        if (candidate.inlined &&
+            std::binary_search(functionStarts_.begin(), functionStarts_.end(), candidate.address)) {
+            continue;
+        }
         symbols.push_back({candidate.address, candidate.offset, candidate.declaration.name,
                            candidate.declaration.file, candidate.declaration.line, candidate.type});
     }
     candidates_ = {};
+    functionStarts_ = {};
     return DwarfSymbolResolver(std::move(texts_), std::move(symbols));
 }
 

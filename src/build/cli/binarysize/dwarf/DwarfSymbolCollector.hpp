@@ -33,7 +33,9 @@ namespace quorvane::build::cli::binarysize::dwarf {
  * Artificial entries give no symbol and are never followed. A symbol whose address,
  * reference, name, file or line cannot be read or found is left out: the map's own
  * names stand in for it. Of several symbols at one address the last in pre-order is
- * kept, except that an inlined subroutine never displaces a function or variable.
+ * kept, except that an inlined subroutine never displaces a function or variable, and
+ * never names the first instruction of a subprogram (by DW_AT_low_pc or the starts of
+ * its DW_AT_ranges), even one that gives no symbol of its own.
  */
 class DwarfSymbolCollector : public DwarfEntryHandler {
 public:
@@ -74,6 +76,8 @@ private:
 
     std::optional<Declaration> readDeclaration(const DwarfEntryView& entry);
     FileTexts& fileTexts(std::string_view printed);
+    /** Keeps where a subprogram's code starts, whether or not it gives a symbol. */
+    void noteFunctionStarts(const DwarfEntryView& entry);
     void collectFunction(const DwarfEntryView& entry, std::uint32_t position, EDwarfTagType tag);
     void collectVariable(const DwarfEntryView& entry, std::uint32_t position);
     /** Names the candidate after the entry its DW_AT_specification names, or after the entry itself. */
@@ -92,6 +96,7 @@ private:
     DwarfDebuggingInformationIndex index_;
     std::vector<std::uint32_t> open_;  // positions of the entries being read
     std::deque<Candidate> candidates_;  // grows without copying
+    std::vector<std::uint64_t> functionStarts_;
 };
 
 }  // namespace quorvane::build::cli::binarysize::dwarf

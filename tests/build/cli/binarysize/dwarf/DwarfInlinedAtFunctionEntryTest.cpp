@@ -54,7 +54,7 @@ const std::string UNIT =
     "                DW_AT_decl_line\t(15)\n"
     "                DW_AT_inline\t(DW_INL_declared_not_inlined)\n\n";
 
-TEST(DwarfInlinedAtFunctionEntryTest, DISABLED_NeverNamesTheFunctionItWasInlinedInto) {
+TEST(DwarfInlinedAtFunctionEntryTest, NeverNamesTheFunctionItWasInlinedInto) {
     struct Case {
         const char* what;
         std::string function;
