@@ -111,11 +111,13 @@ void GcovReportHandler::handleLines(std::string_view text) {
             digitsEnd != lineNumberText.data() + lineNumberText.size()) {
             status = DecimalNumberParser::parse(lineNumberText, lineNumber);
         }
-        if (status == ENumberParseStatus::NOT_A_NUMBER) {
-            continue;  // for example the block lines of "gcov -a"
-        }
-        if (status == ENumberParseStatus::OUT_OF_RANGE || lineNumber < 0 ||
+        // A field that is no 32-bit number is no source line: for example the block lines of
+        // "gcov -a", or digits beyond 32 bits.
+        if (status != ENumberParseStatus::OK || lineNumber < std::numeric_limits<int>::min() ||
             lineNumber > std::numeric_limits<int>::max()) {
+            continue;
+        }
+        if (lineNumber < 0) {  // a 32-bit number, but no line a line set can hold
             throw ReportParserException("Parser error. The line number " +
                                         DecimalNumberParser::quoteForMessage(lineNumberText) + " in line " +
                                         std::to_string(index) + " is outside the line range 0 to 2147483647.");

@@ -43,6 +43,8 @@ TEST(GcovReportParserTest, ReadsLines) {
         {"-:0:Source:C:\\src\\a.c\n1:3:x:y\n", "C:\\src\\a.c: F=3 P= N=\n"},
         // Line-number fields that are no number are skipped.
         {"-:0:Source:a.c\n1:   12-block  0\n1:x:y\n1:4\n-:5:\n", "a.c: F= P= N=\n"},
+        // So are numbers beyond 32 bits; the lines around them still count.
+        {"-:0:Source:a.c\n1:2147483648:x\n1:99999999999999999999:y\n1:3:z\n", "a.c: F=3 P= N=\n"},
         {"-:0:Source:a.c\r\n1:1:x\r\n-:0:Source:b.c\r\n#####:1:y\r\n", "a.c: F=1 P= N=\nb.c: F= P= N=1\n"},
         {"", ""},
     });
@@ -54,8 +56,6 @@ TEST(GcovReportParserTest, RejectsUnreadableReports) {
         {"-:0:Graph:a.gcno\n-:1:#include <a.h>\n", "HalvenotException: Missing 'Source:' at start of file!"},
         {"-:0:Source:a.c\n1:-3:x\n",
          "Parser error. The line number \"-3\" in line 2 is outside the line range 0 to 2147483647."},
-        {"-:0:Source:a.c\n1:2147483648:x\n",
-         "Parser error. The line number \"2147483648\" in line 2 is outside the line range 0 to 2147483647."},
     });
 }
 
