@@ -235,6 +235,19 @@ public:
         return EndValue(true);
     }
 
+    /** Array elements written elsewhere, copied whole; refused outside an array. */
+    bool rawElements(std::string_view json) {
+        if (level_stack_.Empty() || !level_stack_.template Top<Level>()->inArray) {
+            return false;
+        }
+        if (json.empty()) {
+            return true;
+        }
+        Prefix(rapidjson::kArrayType);
+        os_->putBulk(json.data(), json.size());
+        return EndValue(true);
+    }
+
 private:
     /** Writes the text escaped up to its end or (with STOP_AT_NON_ASCII) its first non-ASCII byte. */
     template <bool STOP_AT_NON_ASCII>
@@ -321,6 +334,10 @@ void JsonWriter::key(std::string_view name) { impl_->check(impl_->writer.escaped
 void JsonWriter::string(std::string_view text) { impl_->check(impl_->writer.escapedString(text), "string"); }
 
 void JsonWriter::unescapedString(std::string_view text) { impl_->check(impl_->writer.plainString(text), "string"); }
+
+void JsonWriter::elements(std::string_view json) {
+    impl_->check(impl_->writer.rawElements(json), "array elements outside an array");
+}
 
 void JsonWriter::null() { impl_->check(impl_->writer.Null(), "null"); }
 

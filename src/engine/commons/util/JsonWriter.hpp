@@ -36,6 +36,12 @@ public:
     void string(std::string_view text);
     /** A string whose text needs no escaping and is valid UTF-8 (digits, ranges). */
     void unescapedString(std::string_view text);
+    /**
+     * Elements of the array being written that are JSON already: what another writer put
+     * between the brackets of an array (values separated by commas), copied as it is.
+     * Nothing for empty text; outside an array an IllegalStateException.
+     */
+    void elements(std::string_view json);
     void null();
     void boolean(bool value);
     void integer(std::int64_t value);

@@ -1,10 +1,8 @@
 #include "build/cli/binarysize/commands/ExtractBinarySizeCommand.hpp"
 
-#include <algorithm>
-#include <deque>
 #include <future>
+#include <string>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include "build/cli/OutputPathCheck.hpp"
@@ -14,6 +12,7 @@
 #include "build/cli/binarysize/dwarf/DwarfSymbolCollector.hpp"
 #include "build/cli/binarysize/map/MapFileParser.hpp"
 #include "build/cli/commandline/CommandOptions.hpp"
+#include "lib/commons/concurrent/OrderedBatches.hpp"
 #include "lib/commons/io/FileInputStream.hpp"
 
 namespace quorvane::build::cli::binarysize::commands {
@@ -23,8 +22,11 @@ namespace fs = std::filesystem;
 namespace {
 /** Declared once: the output check names the option in its messages. */
 constexpr const char* OUTPUT_OPTION = "-o,--output";
+/** Map symbols per batch of entries made on a worker thread. */
+constexpr std::size_t BATCH_SYMBOLS = 4096;
 }  // namespace
 
+using halvenot::lib::commons::concurrent::OrderedBatches;
 using halvenot::lib::commons::io::FileInputStream;
 
 void ExtractBinarySizeCommand::declareOptions(commandline::CommandOptions& options) {
@@ -38,29 +40,6 @@ void ExtractBinarySizeCommand::declareOptions(commandline::CommandOptions& optio
               {.label = "<outputPathName>", .required = true});
 }
 
-namespace {
-
-/** Map symbols per batch of entries made on a worker thread. */
-constexpr std::size_t BATCH_SYMBOLS = 4096;
-
-/** Threads that make entries while the calling thread writes them; a few, as the writing has to keep up. */
-std::size_t entryWorkers() {
-    unsigned available = std::thread::hardware_concurrency();
-    return std::clamp<std::size_t>(available > 1 ? available - 1 : 1, 1, 4);
-}
-
-/** The task's result to come from a thread of its own, or, where no thread can be had, from the caller when asked. */
-template <class Task>
-auto onThread(Task task) {
-    try {
-        return std::async(std::launch::async, task);
-    } catch (const std::system_error&) {
-        return std::async(std::launch::deferred, task);
-    }
-}
-
-}  // namespace
-
 int ExtractBinarySizeCommand::call() {
     fs::path outputFile = outputFilePath;
     if (OutputPathCheck::refuseUnusableOutput(outputFile, OUTPUT_OPTION)) {
@@ -72,7 +51,7 @@ int ExtractBinarySizeCommand::call() {
     std::error_code ignored;
     std::future<map::MapFileInformation> mapRead;
     if (fs::is_regular_file(mapFilePath, ignored)) {
-        mapRead = onThread([this] { return parseMapFile(mapFilePath); });
+        mapRead = OrderedBatches::onThread([this] { return parseMapFile(mapFilePath); });
     }
     dwarf::DwarfSymbolResolver resolver = parseDwarfReport(dwarfFilePath);
     map::MapFileInformation mapInformation = mapRead.valid() ? mapRead.get() : parseMapFile(mapFilePath);
@@ -99,27 +78,11 @@ void ExtractBinarySizeCommand::writeEntries(const map::MapFileInformation& mapIn
         }
         return elements;
     };
-    std::deque<std::future<std::vector<std::string>>> batches;
-    std::size_t next = 0;
-    auto startBatch = [&] {
-        std::size_t end = std::min(next + BATCH_SYMBOLS, symbols.size());
-        batches.push_back(onThread([&serializeBatch, next, end] { return serializeBatch(next, end); }));
-        next = end;
-    };
-    std::size_t ahead = 2 * entryWorkers();
-    while (next < symbols.size() && batches.size() < ahead) {
-        startBatch();
-    }
-    while (!batches.empty()) {
-        std::vector<std::string> elements = batches.front().get();
-        batches.pop_front();
-        if (next < symbols.size()) {
-            startBatch();
-        }
+    OrderedBatches::run(symbols.size(), BATCH_SYMBOLS, serializeBatch, [&](std::vector<std::string>&& elements) {
         for (const std::string& element : elements) {
             writer.writeSerialized(element);
         }
-    }
+    });
 }
 
 dwarf::DwarfSymbolResolver ExtractBinarySizeCommand::parseDwarfReport(const fs::path& dwarfFile) {

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
+
+#include "lib/commons/concurrent/OrderedBatches.hpp"
 
 namespace quorvane::build::cli::coverage::parser {
 
@@ -13,6 +17,16 @@ using halvenot::engine::sourcecode::coverage::LineCoverageInfo;
 using halvenot::engine::sourcecode::coverage::ProbeCoverageInfo;
 using CompactCoverageFileInfo = CompactCoverageConverter::CompactCoverageFileInfo;
 using PathCoverage = CompactCoverageConverter::PathCoverage;
+using halvenot::engine::commons::util::JsonOptions;
+using halvenot::engine::commons::util::JsonWriter;
+using halvenot::lib::commons::concurrent::OrderedBatches;
+using halvenot::lib::commons::reflect::EValueForm;
+
+/**
+ * Entries per batch formatted on a worker thread: a few hundred kilobytes of text, so that
+ * the batches ahead hold little while each hand-over is rare.
+ */
+constexpr std::size_t BATCH_ENTRIES = 256;
 
 /** The byte as it ranks in UTF-16 order: see precedesInUtf16. */
 unsigned rankOf(unsigned char byte) {
@@ -159,43 +173,65 @@ CompactCoverageFileInfo takeFileInfo(std::string_view path, LineCoverageInfo* li
                                    std::move(probeList));
 }
 
-}  // namespace
-
-CompactCoverageConverter::ReportStream::Entries::const_iterator&
-CompactCoverageConverter::ReportStream::Entries::const_iterator::operator++() {
-    // The registry is walked in path order, not in the order it was filled: asking for
-    // the coverage of paths a little ahead overlaps the waits for memory.
-    constexpr std::ptrdiff_t AHEAD = 8;
-    if (current_ && at_->lines != nullptr) {
-        LineCoverageInfo& lines = *at_->lines;
-        CompactCoverageFileInfo& entry = *current_;
-        lines.getFullyCoveredLines() = *std::move(entry).getFullyCoveredLines();
-        if (auto partial = std::move(entry).getPartiallyCoveredLines()) {
-            lines.getPartiallyCoveredLines() = std::move(*partial);
-        }
-        if (auto uncovered = std::move(entry).getUncoveredLines()) {
-            lines.getUncoveredLines() = std::move(*uncovered);
-        }
+/**
+ * Hands the line sets of a written entry back to its registry entry, so that they are
+ * freed with the registry, in the order they were made.
+ */
+void giveBack(const PathCoverage& path, CompactCoverageFileInfo&& entry) {
+    if (path.lines == nullptr) {
+        return;
     }
-    current_.reset();
-    ++at_;
-    if (end_ - at_ > 2 * AHEAD) {
-        __builtin_prefetch(at_[2 * AHEAD].lines);
-        __builtin_prefetch(at_[2 * AHEAD].path.data());
-        if (const LineCoverageInfo* lines = at_[AHEAD].lines) {
+    LineCoverageInfo& lines = *path.lines;
+    lines.getFullyCoveredLines() = *std::move(entry).getFullyCoveredLines();
+    if (auto partial = std::move(entry).getPartiallyCoveredLines()) {
+        lines.getPartiallyCoveredLines() = std::move(*partial);
+    }
+    if (auto uncovered = std::move(entry).getUncoveredLines()) {
+        lines.getUncoveredLines() = std::move(*uncovered);
+    }
+}
+
+/**
+ * The registry is walked in path order, not in the order it was filled: asking for the
+ * coverage of paths a little ahead of `at` overlaps the waits for memory.
+ */
+void prefetchAhead(const PathCoverage* at, const PathCoverage* end) {
+    constexpr std::ptrdiff_t AHEAD = 8;
+    if (end - at > 2 * AHEAD) {
+        __builtin_prefetch(at[2 * AHEAD].lines);
+        __builtin_prefetch(at[2 * AHEAD].path.data());
+        if (const LineCoverageInfo* lines = at[AHEAD].lines) {
             lines->getFullyCoveredLines().prefetch();
             lines->getPartiallyCoveredLines().prefetch();
             lines->getUncoveredLines().prefetch();
         }
     }
-    return *this;
 }
 
-const CompactCoverageFileInfo& CompactCoverageConverter::ReportStream::Entries::const_iterator::operator*() const {
-    if (!current_) {
-        current_.emplace(takeFileInfo(at_->path, at_->lines, at_->probes, includeUncoveredLines_));
-    }
-    return *current_;
+}  // namespace
+
+void CompactCoverageConverter::ReportStream::Entries::write(JsonWriter& writer, const JsonOptions& options,
+                                                           EValueForm form) const {
+    // Each batch is written as an array of its own on a worker thread; here its elements
+    // are copied into the report's array, batch after batch.
+    auto formatBatch = [&](std::size_t begin, std::size_t end) {
+        JsonWriter batch;
+        batch.startArray();
+        for (std::size_t i = begin; i < end; ++i) {
+            prefetchAhead(paths_.data() + i, paths_.data() + end);
+            const PathCoverage& path = paths_[i];
+            CompactCoverageFileInfo entry = takeFileInfo(path.path, path.lines, path.probes, includeUncoveredLines_);
+            writeJsonValue(batch, entry, options, form);
+            giveBack(path, std::move(entry));
+        }
+        batch.endArray();
+        return batch.takeText();
+    };
+    writer.startArray();
+    OrderedBatches::run(paths_.size(), BATCH_ENTRIES, formatBatch, [&writer](std::string&& text) {
+        writer.elements(std::string_view(text).substr(1, text.size() - 2));
+    });
+    writer.endArray();
 }
 
 reportparser::model::QuorvaneCompactCoverageReport CompactCoverageConverter::convertToCompactReport(

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/commons/util/JsonCodec.hpp"
 #include "engine/sourcecode/coverage/CoverageInfoRetriever.hpp"
 #include "reportparser/model/QuorvaneCompactCoverageReport.hpp"
 
@@ -39,48 +40,28 @@ public:
 
     /**
      * The compact report as it is written: the same document as convertToCompactReport()
-     * gives, but each entry is made from the registry only when the writer reaches it, and
-     * its line sets return to the registry right after, so that the report is never held
-     * whole beside the registry. The registry must stay unchanged while the report is walked.
+     * gives, but each entry is made from the registry only when it is written, and its line
+     * sets return to the registry right after, so that the report is never held whole
+     * beside the registry. The registry must stay unchanged while the report is written.
      */
     class ReportStream {
     public:
-        /** The entries in report order, made as they are reached. */
+        /** The entries in report order, made as they are written. */
         class Entries {
         public:
             using value_type = CompactCoverageFileInfo;
 
-            class const_iterator {
-            public:
-                using value_type = CompactCoverageFileInfo;
-                using difference_type = std::ptrdiff_t;
-
-                const_iterator() = default;
-                /** The entry of the path reached; valid until the iterator moves on. */
-                const CompactCoverageFileInfo& operator*() const;
-                const_iterator& operator++();
-                bool operator==(const const_iterator& other) const { return at_ == other.at_; }
-
-            private:
-                friend class Entries;
-                const_iterator(const PathCoverage* at, const PathCoverage* end, bool includeUncoveredLines)
-                    : at_(at), end_(end), includeUncoveredLines_(includeUncoveredLines) {}
-                const PathCoverage* at_ = nullptr;
-                const PathCoverage* end_ = nullptr;
-                // The entry handed out last; its line sets go back to the registry when the
-                // iterator moves on, so they are freed with the registry, in the order they were made.
-                mutable std::optional<CompactCoverageFileInfo> current_;
-                bool includeUncoveredLines_ = false;
-            };
-
-            const_iterator begin() const {
-                return const_iterator(paths_.data(), paths_.data() + paths_.size(), includeUncoveredLines_);
-            }
-            const_iterator end() const {
-                const PathCoverage* last = paths_.data() + paths_.size();
-                return const_iterator(last, last, includeUncoveredLines_);
-            }
             std::size_t size() const { return paths_.size(); }
+
+            /**
+             * Writes the entries as one JSON array, each as the codec writes an entry
+             * under these options. They are made and formatted in batches on a few worker
+             * threads (on the calling thread where no thread can be had) and written in
+             * order; every worker has finished when this returns or throws.
+             */
+            void write(halvenot::engine::commons::util::JsonWriter& writer,
+                       const halvenot::engine::commons::util::JsonOptions& options,
+                       halvenot::lib::commons::reflect::EValueForm form) const;
 
         private:
             friend class CompactCoverageConverter;
@@ -122,3 +103,17 @@ public:
 };
 
 }  // namespace quorvane::build::cli::coverage::parser
+
+namespace halvenot::engine::commons::util {
+
+/** The streamed entries write themselves: made and formatted in parallel, written in order. */
+template <>
+struct JsonValueCodec<quorvane::build::cli::coverage::parser::CompactCoverageConverter::ReportStream::Entries> {
+    using Entries = quorvane::build::cli::coverage::parser::CompactCoverageConverter::ReportStream::Entries;
+
+    static void write(JsonWriter& writer, const Entries& entries, const JsonOptions& options, EValueForm form) {
+        entries.write(writer, options, form);
+    }
+};
+
+}  // namespace halvenot::engine::commons::util
