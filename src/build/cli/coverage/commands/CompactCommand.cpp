@@ -1,6 +1,8 @@
 #include "build/cli/coverage/commands/CompactCommand.hpp"
 
+#include <memory>
 #include <system_error>
+#include <utility>
 
 #include "build/cli/ExitHelper.hpp"
 #include "build/cli/OutputPathCheck.hpp"
@@ -22,6 +24,17 @@ using halvenot::engine::sourcecode::coverage::CoverageInfoRetriever;
 using halvenot::lib::commons::assertion::BraskAssert;
 using halvenot::lib::commons::filesystem::FileSystemUtils;
 using logging::UserLogUtils;
+
+/**
+ * Leaves the registry of a finished conversion to the system: the process ends right
+ * after the command, and freeing the millions of blocks of a large run one by one would
+ * cost about a tenth of it for nothing. It stays reachable, so leak checks do not count it;
+ * a registry left by an earlier call in the same process is freed then.
+ */
+void leaveToProcessEnd(std::unique_ptr<CoverageInfoRetriever> retriever) {
+    static CoverageInfoRetriever* finished = nullptr;
+    delete std::exchange(finished, retriever.release());
+}
 
 bool existsFollowingLinks(const fs::path& path) {
     std::error_code error;
@@ -79,6 +92,7 @@ int CompactCommand::call() {
     // Entries are made from the registry as the writer reaches them, never all at once.
     parser::CoverageReportFileWriter::writeReportToFile(
         outputFile, parser::CompactCoverageConverter::streamCompactReport(*retriever, includeUncoveredLines));
+    leaveToProcessEnd(std::move(retriever));
     return 0;
 }
 
