@@ -69,5 +69,29 @@ TEST(JsonWriterTest, CollectsLargeDocumentsInMemoryAsItStreamsThem) {
     EXPECT_THROW(streaming.takeText(), lib::commons::error::IllegalStateException);
 }
 
+TEST(JsonWriterTest, CopiesArrayElementsWrittenElsewhereAmongItsOwn) {
+    JsonWriter writer;
+    writer.startObject();
+    writer.key("a");
+    writer.startArray();
+    writer.elements("");
+    writer.integer(1);
+    writer.elements(R"({"b":2},"c")");
+    writer.elements("");
+    writer.elements("[3]");
+    writer.endArray();
+    writer.key("d");
+    writer.startArray();
+    writer.elements("4,5");
+    writer.endArray();
+    writer.endObject();
+    EXPECT_EQ(writer.takeText(), R"({"a":[1,{"b":2},"c",[3]],"d":[4,5]})");
+
+    // Only where array elements belong: not at the top, not as a member.
+    EXPECT_THROW(writer.elements("1"), lib::commons::error::IllegalStateException);
+    writer.startObject();
+    EXPECT_THROW(writer.elements("1"), lib::commons::error::IllegalStateException);
+}
+
 }  // namespace
 }  // namespace halvenot::engine::commons::util

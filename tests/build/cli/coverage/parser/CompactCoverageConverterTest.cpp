@@ -7,11 +7,14 @@
 #include <random>
 #include <string>
 
+#include "engine/commons/util/JsonMapper.hpp"
 #include "engine/sourcecode/coverage/SimpleStatementCoverageProbe.hpp"
 #include "lib/commons/string/UnicodeUtils.hpp"
 
 namespace {
 
+using halvenot::engine::commons::util::JsonMapper;
+using halvenot::engine::commons::util::JsonOptions;
 using halvenot::engine::sourcecode::coverage::CoverageInfoRetriever;
 using halvenot::engine::sourcecode::coverage::ELineCoverage;
 using halvenot::engine::sourcecode::coverage::SimpleStatementCoverageProbe;
@@ -112,6 +115,45 @@ TEST(CompactCoverageConverterOrderTest, ManyPathsWithLongCommonPrefixesSortByUtf
         return halvenot::lib::commons::string::UnicodeUtils::compareUtf16(left, right) < 0;
     });
     EXPECT_EQ(sorted, paths);
+}
+
+// The streamed report is written in batches on worker threads: across batch boundaries,
+// with and without uncovered lines, it must read exactly as the report made whole, and
+// the registry must hold its line sets again afterwards.
+TEST(CompactCoverageConverterStreamTest, WritesTheSameTextAsTheWholeReport) {
+    auto fill = [](CoverageInfoRetriever& retriever, int paths) {
+        for (int i = 0; i < paths; ++i) {
+            std::string path = "src/m" + std::to_string(i % 13) + "/F\"" + std::to_string(i) + ".cpp";
+            auto& lines = retriever.getOrCreateLineCoverageInfo(path);
+            for (int line = 1 + i % 5; line < 40 + i % 300; line += 1 + i % 4) {
+                lines.addLineCoverage(line, i % 7 == 0   ? ELineCoverage::NOT_COVERED
+                                            : line % 3 == 0 ? ELineCoverage::PARTIALLY_COVERED
+                                                            : ELineCoverage::FULLY_COVERED);
+            }
+            if (i % 11 == 0) {
+                retriever.getOrCreateProbeCoverageInfo(i % 22 == 0 ? path : "probes/" + std::to_string(i))
+                    .addProbe(std::make_shared<SimpleStatementCoverageProbe>(i, 1));
+            }
+        }
+    };
+    const JsonMapper mapper(JsonOptions::reportWriter());
+    for (int paths : {0, 1, 2600}) {
+        for (bool includeUncoveredLines : {false, true}) {
+            CoverageInfoRetriever whole(true);
+            fill(whole, paths);
+            std::string expected = mapper.writeValueAsString(
+                CompactCoverageConverter::convertToCompactReport(std::move(whole), includeUncoveredLines));
+
+            CoverageInfoRetriever streamed(true);
+            fill(streamed, paths);
+            std::string text =
+                mapper.writeValueAsString(CompactCoverageConverter::streamCompactReport(streamed, includeUncoveredLines));
+            EXPECT_EQ(text, expected) << paths << " paths, uncovered " << includeUncoveredLines;
+            EXPECT_EQ(mapper.writeValueAsString(
+                          CompactCoverageConverter::streamCompactReport(streamed, includeUncoveredLines)),
+                      expected);
+        }
+    }
 }
 
 }  // namespace
