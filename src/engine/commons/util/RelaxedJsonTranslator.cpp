@@ -54,19 +54,29 @@ struct RelaxedJsonTranslator::Cursor {
     std::string& out;
     std::vector<Anchor>& anchors;
 
+    /** The first input byte passed unchanged but not yet copied to out. */
+    const char* pending;
+
     std::size_t offsetOf(const char* at) const { return inputOffset + static_cast<std::size_t>(at - begin); }
     bool has(std::size_t count) const { return static_cast<std::size_t>(end - p) >= count; }
     char at(std::size_t ahead) const { return p + ahead < end ? p[ahead] : '\0'; }
 
-    /** Copies count input bytes unchanged. */
-    void pass(std::size_t count) {
-        out.append(p, count);
-        p += count;
+    /**
+     * Passes count input bytes unchanged. They are copied later, together with the bytes
+     * passed next to them: most input passes, so it is copied in long runs.
+     */
+    void pass(std::size_t count) { p += count; }
+    /** Copies the bytes passed so far to out. */
+    void flush() {
+        out.append(pending, static_cast<std::size_t>(p - pending));
+        pending = p;
     }
     /** Writes text in place of `consumed` input bytes; the offsets part ways here. */
     void replace(const char* text, std::size_t length, std::size_t consumed) {
+        flush();
         out.append(text, length);
         p += consumed;
+        pending = p;
         anchors.emplace_back(out.size(), offsetOf(p));
     }
 };
@@ -75,7 +85,7 @@ std::size_t RelaxedJsonTranslator::translate(const char* input, std::size_t size
                                              std::string& out, std::vector<Anchor>& anchors) {
     const char* end = input + size;
     const char* limit = isLast ? end : (size > LOOKAHEAD ? end - LOOKAHEAD : input);
-    Cursor cursor{input, input, end, limit, inputOffset, out, anchors};
+    Cursor cursor{input, input, end, limit, inputOffset, out, anchors, input};
     anchors.emplace_back(out.size(), inputOffset);
     while (cursor.p < cursor.limit) {
         switch (mode_) {
@@ -108,11 +118,9 @@ std::size_t RelaxedJsonTranslator::translate(const char* input, std::size_t size
                 break;
             }
             case EMode::UNQUOTED_NAME: {
-                const char* start = cursor.p;
                 while (cursor.p < cursor.end && isNamePart(*cursor.p)) {
-                    ++cursor.p;
+                    cursor.pass(1);
                 }
-                out.append(start, static_cast<std::size_t>(cursor.p - start));
                 if (cursor.p < cursor.end || isLast) {
                     cursor.replace("\"", 1, 0);
                     mode_ = EMode::NORMAL;
@@ -122,6 +130,7 @@ std::size_t RelaxedJsonTranslator::translate(const char* input, std::size_t size
             }
         }
     }
+    cursor.flush();
     return static_cast<std::size_t>(cursor.p - input);
 }
 

@@ -89,7 +89,7 @@ int CompactCommand::call() {
     }
     BraskAssert::isNotNull(format, "The report format is a required option");
     auto retriever = parseCoverageReports(files, *format);
-    // Entries are made from the registry as the writer reaches them, never all at once.
+    // Entries are made from the registry batch by batch as they are written, never all at once.
     parser::CoverageReportFileWriter::writeReportToFile(
         outputFile, parser::CompactCoverageConverter::streamCompactReport(*retriever, includeUncoveredLines));
     leaveToProcessEnd(std::move(retriever));
