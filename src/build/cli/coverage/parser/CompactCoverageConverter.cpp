@@ -124,6 +124,60 @@ void sortByRank(PathCoverage* first, PathCoverage* last, std::size_t depth) {
     }
 }
 
+/**
+ * Sorts the paths on a few threads when there are many: sampled paths split them into
+ * one range of the order per thread, the paths are gathered by range in place, and each
+ * range is sorted by itself. The paths are distinct, so the sorted ranges side by side
+ * are the whole order.
+ */
+void sortPaths(std::vector<PathCoverage>& paths) {
+    constexpr std::size_t PARALLEL_FROM = std::size_t{1} << 15;
+    constexpr std::size_t SAMPLES_PER_RANGE = 64;
+    constexpr std::size_t CHUNK = std::size_t{1} << 13;
+    std::size_t ranges = OrderedBatches::workers();
+    if (paths.size() < PARALLEL_FROM || ranges < 2) {
+        sortByRank(paths.data(), paths.data() + paths.size(), 0);
+        return;
+    }
+    auto precedes = [](std::string_view left, std::string_view right) { return precedesInUtf16(left, right); };
+    std::size_t sampleCount = SAMPLES_PER_RANGE * ranges;
+    std::size_t step = paths.size() / sampleCount;
+    std::vector<std::string_view> sample;
+    sample.reserve(sampleCount);
+    for (std::size_t i = 0; i < sampleCount; ++i) {
+        sample.push_back(paths[i * step].path);
+    }
+    std::sort(sample.begin(), sample.end(), precedes);
+    // Range r holds the paths from splitters[r - 1] (included) to splitters[r] (excluded).
+    std::vector<std::string_view> splitters;
+    for (std::size_t r = 1; r < ranges; ++r) {
+        splitters.push_back(sample[r * SAMPLES_PER_RANGE]);
+    }
+    OrderedBatches::run(
+        paths.size(), CHUNK,
+        [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) {
+                auto above = std::upper_bound(splitters.begin(), splitters.end(), paths[i].path, precedes);
+                paths[i].sortKey = static_cast<std::uint64_t>(above - splitters.begin());
+            }
+            return 0;
+        },
+        [](int) {});
+    std::vector<PathCoverage*> bounds{paths.data()};
+    for (std::size_t r = 0; r + 1 < ranges; ++r) {
+        bounds.push_back(std::partition(bounds.back(), paths.data() + paths.size(),
+                                        [r](const PathCoverage& path) { return path.sortKey == r; }));
+    }
+    bounds.push_back(paths.data() + paths.size());
+    OrderedBatches::run(
+        ranges, 1,
+        [&](std::size_t begin, std::size_t) {
+            sortByRank(bounds[begin], bounds[begin + 1], 0);
+            return 0;
+        },
+        [](int) {});
+}
+
 bool hasCoverage(const LineCoverageInfo* lines, const ProbeCoverageInfo* probes) {
     // Emptiness rather than the covered-line count: a count of 2^31 lines overflows.
     if (lines != nullptr &&
@@ -152,7 +206,7 @@ std::vector<PathCoverage> reportedPaths(CoverageInfoRetriever& retriever, bool i
             add(path, nullptr, &probes);
         }
     }
-    sortByRank(paths.data(), paths.data() + paths.size(), 0);
+    sortPaths(paths);
     return paths;
 }
 

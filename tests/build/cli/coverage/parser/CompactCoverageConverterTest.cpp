@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 
 #include "engine/commons/util/JsonMapper.hpp"
@@ -87,34 +88,38 @@ TEST(CompactCoverageConverterOrderTest, SortsPathsByUtf16CodeUnits) {
 // Many paths with long shared prefixes, so that the sort works through several rounds
 // of packed bytes: texts that end inside a round, prefixes of one another, a NUL byte,
 // and characters of the upper basic plane against supplementary ones at every offset.
+// The larger count is sorted on several threads, in ranges split at sampled paths.
 TEST(CompactCoverageConverterOrderTest, ManyPathsWithLongCommonPrefixesSortByUtf16CodeUnits) {
     const std::vector<std::string> pieces = {"", "a", "B", "src/module_0", "/", "x", std::string(1, '\0'),
                                              "\xEF\xBC\xA1", "\xEE\x80\x80", "\xF0\x9F\x98\x80", "\xC3\xA9", "Source0001.cpp"};
-    std::mt19937 random(7);
-    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
-    std::vector<std::string> paths;
-    for (int i = 0; i < 3000; ++i) {
-        std::string path = "src/module_0/component_";
-        for (int k = 0, count = static_cast<int>(random() % 6); k < count; ++k) {
-            path += pieces[pick(random)];
+    for (std::size_t count : {2000, 40000}) {
+        std::mt19937 random(7);
+        std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+        std::vector<std::string> paths;
+        std::set<std::string> seen;
+        while (paths.size() < count) {
+            std::string path = "src/module_0/component_";
+            for (int k = 0, parts = static_cast<int>(random() % (count > 2000 ? 9 : 6)); k < parts; ++k) {
+                path += pieces[pick(random)];
+            }
+            if (seen.insert(path).second) {
+                paths.push_back(path);
+            }
         }
-        if (std::find(paths.begin(), paths.end(), path) == paths.end()) {
-            paths.push_back(path);
+        CoverageInfoRetriever retriever(true);
+        for (const std::string& path : paths) {
+            retriever.getOrCreateLineCoverageInfo(path).addLineCoverage(1, ELineCoverage::FULLY_COVERED);
         }
+        auto report = CompactCoverageConverter::convertToCompactReport(std::move(retriever), false);
+        std::vector<std::string> sorted;
+        for (const auto& info : *report.fileCoverageInfos()) {
+            sorted.push_back(*info->getFilePath());
+        }
+        std::sort(paths.begin(), paths.end(), [](const std::string& left, const std::string& right) {
+            return halvenot::lib::commons::string::UnicodeUtils::compareUtf16(left, right) < 0;
+        });
+        EXPECT_EQ(sorted, paths) << count;
     }
-    CoverageInfoRetriever retriever(true);
-    for (const std::string& path : paths) {
-        retriever.getOrCreateLineCoverageInfo(path).addLineCoverage(1, ELineCoverage::FULLY_COVERED);
-    }
-    auto report = CompactCoverageConverter::convertToCompactReport(std::move(retriever), false);
-    std::vector<std::string> sorted;
-    for (const auto& info : *report.fileCoverageInfos()) {
-        sorted.push_back(*info->getFilePath());
-    }
-    std::sort(paths.begin(), paths.end(), [](const std::string& left, const std::string& right) {
-        return halvenot::lib::commons::string::UnicodeUtils::compareUtf16(left, right) < 0;
-    });
-    EXPECT_EQ(sorted, paths);
 }
 
 // The streamed report is written in batches on worker threads: across batch boundaries,
