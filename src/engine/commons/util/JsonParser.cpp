@@ -6,11 +6,9 @@
 #include <memory>
 #include <string>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include "engine/commons/util/JsonProcessingException.hpp"
+#include "engine/commons/util/JsonStringScan.hpp"
 #include "engine/commons/util/RapidJson.hpp"
 #include "engine/commons/util/RelaxedJsonTranslator.hpp"
 #include "lib/commons/string/UnicodeUtils.hpp"
@@ -173,30 +171,8 @@ private:
 struct ChunkedStreamScan {
     /** The length of the run up to the first quote, backslash or control character in the current buffer. */
     static std::size_t plainRun(const ChunkedStream& stream) {
-        const char* start = stream.current_;
-        const char* p = start;
-        const char* end = stream.end_;
-#ifdef __SSE2__
-        const __m128i quote = _mm_set1_epi8('"');
-        const __m128i backslash = _mm_set1_epi8('\\');
-        const __m128i control = _mm_set1_epi8(0x1F);
-        for (; end - p >= 16; p += 16) {
-            __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, backslash)),
-                                           _mm_cmpeq_epi8(_mm_max_epu8(block, control), control));
-            int mask = _mm_movemask_epi8(special);
-            if (mask != 0) {
-                return static_cast<std::size_t>(p - start) + static_cast<std::size_t>(__builtin_ctz(mask));
-            }
-        }
-#endif
-        for (; p != end; ++p) {
-            auto c = static_cast<unsigned char>(*p);
-            if (c == '"' || c == '\\' || c < 0x20) {
-                break;
-            }
-        }
-        return static_cast<std::size_t>(p - start);
+        return static_cast<std::size_t>(JsonStringScan::nextSpecial<false>(stream.current_, stream.end_) -
+                                        stream.current_);
     }
     static const char* position(const ChunkedStream& stream) { return stream.current_; }
     static void advance(ChunkedStream& stream, std::size_t count) { stream.current_ += count; }

@@ -6,14 +6,12 @@
 #include <string>
 #include <vector>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 #ifdef __linux__
 #include <sys/mman.h>
 #endif
 
 #include "engine/commons/util/JsonProcessingException.hpp"
+#include "engine/commons/util/JsonStringScan.hpp"
 #include "engine/commons/util/RapidJson.hpp"
 #include "lib/commons/string/UnicodeUtils.hpp"
 
@@ -167,38 +165,6 @@ private:
     std::vector<Block> blocks_;
 };
 
-/**
- * The first byte from p on that a JSON string cannot hold as it is: a quote, a backslash,
- * a control character, and with STOP_AT_NON_ASCII also any byte of a multi-byte sequence.
- */
-template <bool STOP_AT_NON_ASCII>
-const char* nextSpecial(const char* p, const char* end) {
-#ifdef __SSE2__
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i backslash = _mm_set1_epi8('\\');
-    const __m128i control = _mm_set1_epi8(0x1F);
-    for (; end - p >= 16; p += 16) {
-        __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, backslash)),
-                                       _mm_cmpeq_epi8(_mm_max_epu8(block, control), control));
-        int mask = _mm_movemask_epi8(special);
-        if constexpr (STOP_AT_NON_ASCII) {
-            mask |= _mm_movemask_epi8(block);
-        }
-        if (mask != 0) {
-            return p + __builtin_ctz(static_cast<unsigned>(mask));
-        }
-    }
-#endif
-    for (; p != end; ++p) {
-        auto c = static_cast<unsigned char>(*p);
-        if (c < 0x20 || c == '"' || c == '\\' || (STOP_AT_NON_ASCII && c >= 0x80)) {
-            break;
-        }
-    }
-    return p;
-}
-
 /** The library's writer (structure, numbers) with strings written in bulk rather than byte by byte. */
 class BulkWriter : public rapidjson::Writer<OutputWindow> {
 public:
@@ -254,7 +220,7 @@ private:
     const char* escapeRun(const char* p, const char* end) {
         static constexpr char HEX[] = "0123456789ABCDEF";
         while (true) {
-            const char* special = nextSpecial<STOP_AT_NON_ASCII>(p, end);
+            const char* special = JsonStringScan::nextSpecial<STOP_AT_NON_ASCII>(p, end);
             os_->putBulk(p, static_cast<std::size_t>(special - p));
             if (special == end) {
                 return end;
