@@ -166,13 +166,18 @@ TEST(RootCommandEndToEndTest, RunningOutOfMemoryIsSaidPlainlyAndLeavesNoOutput) 
     GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
 #else
     TemporaryDirectory directory;
-    // Two files that each cover every line need far more than the limit set below.
-    directory.writeFile("huge.simple", "a.c\n0-2147483647\nb.c\n0-2147483647\n");
+    // A million lines in a million different pages need far more than the limit set below
+    // (a range over every line would not: runs of full pages cost next to nothing).
+    std::string report = "a.c\n";
+    for (int page = 1; page <= 1000000; ++page) {
+        report += std::to_string(page * 512) + "\n";
+    }
+    directory.writeFile("huge.simple", report);
     ProcessOptions inDirectory;
     inDirectory.workingDirectory = directory.path();
     ProcessResult result = ProcessRunner::run(
         "/bin/sh",
-        {"-c", "ulimit -v 400000 && exec \"$0\" \"$@\"", QUORVANE_BUILD_EXECUTABLE, "coverage", "compact", "-f",
+        {"-c", "ulimit -v 100000 && exec \"$0\" \"$@\"", QUORVANE_BUILD_EXECUTABLE, "coverage", "compact", "-f",
          "SIMPLE", "-i", "huge.simple", "-o", "out.json"},
         inDirectory);
     EXPECT_EQ(result.status, 1);

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace halvenot::lib::commons::collections {
 
@@ -15,6 +16,118 @@ namespace {
 
 // Past this many empty pages, and when they are at least half of all, they are dropped.
 constexpr std::size_t EMPTY_PAGES_KEPT = 32;
+
+using Words = std::array<std::uint64_t, 8>;
+
+constexpr Words FULL_WORDS = [] {
+    Words words{};
+    words.fill(~std::uint64_t{0});
+    return words;
+}();
+
+bool zero(const Words& words) {
+    return std::all_of(words.begin(), words.end(), [](std::uint64_t word) { return word == 0; });
+}
+
+/**
+ * Writes the union of two ascending entry lists to out and answers the number written.
+ * Neither list overlaps itself; entries of one may overlap entries of the other. A run
+ * swallows every entry that starts inside it; empty pages are dropped; runs that meet are
+ * joined.
+ */
+template <class Entry>
+std::size_t unite(const Entry* a, const Entry* aEnd, const Entry* b, const Entry* bEnd, Entry* out) {
+    Entry* const first = out;
+    while (a != aEnd || b != bEnd) {
+        // On equal first pages the longer entry comes first, so a run swallows a page it starts with.
+        bool fromA = b == bEnd || (a != aEnd && (a->index < b->index || (a->index == b->index && a->span >= b->span)));
+        const Entry* entry = fromA ? a++ : b++;
+        if (entry->span > 1) {
+            std::uint32_t start = entry->index;
+            std::uint32_t end = entry->end();
+            for (;;) {
+                if (a != aEnd && a->index < end) {
+                    end = std::max(end, a->end());
+                    ++a;
+                } else if (b != bEnd && b->index < end) {
+                    end = std::max(end, b->end());
+                    ++b;
+                } else {
+                    break;
+                }
+            }
+            if (out != first && out[-1].span > 1 && out[-1].end() == start) {
+                out[-1].span = end - out[-1].index;
+            } else {
+                *out++ = Entry{start, end - start, FULL_WORDS};
+            }
+            continue;
+        }
+        Entry page = *entry;
+        const Entry*& other = fromA ? b : a;
+        const Entry* otherEnd = fromA ? bEnd : aEnd;
+        if (other != otherEnd && other->index == page.index) {
+            for (std::size_t i = 0; i < page.words.size(); ++i) {
+                page.words[i] |= other->words[i];
+            }
+            ++other;
+        }
+        if (!zero(page.words)) {
+            *out++ = page;
+        }
+    }
+    return static_cast<std::size_t>(out - first);
+}
+
+/** Calls emit with the entries of a minus b, ascending; both lists ascending and without overlaps of their own. */
+template <class Entry, class Emit>
+void subtract(const Entry* a, const Entry* aEnd, const Entry* b, const Entry* bEnd, Emit&& emit) {
+    auto emitRun = [&emit](std::uint32_t start, std::uint32_t end) { emit(Entry{start, end - start, FULL_WORDS}); };
+    for (; a != aEnd; ++a) {
+        if (a->span == 1 && zero(a->words)) {
+            continue;
+        }
+        while (b != bEnd && b->end() <= a->index) {
+            ++b;
+        }
+        if (a->span == 1) {
+            Entry page = *a;
+            if (b != bEnd && b->index <= page.index) {
+                for (std::size_t i = 0; i < page.words.size(); ++i) {
+                    page.words[i] &= ~b->words[i];
+                }
+            }
+            if (!zero(page.words)) {
+                emit(page);
+            }
+            continue;
+        }
+        // A run: the gaps between the entries of b inside it stay full.
+        std::uint32_t at = a->index;
+        std::uint32_t end = a->end();
+        for (; b != bEnd && b->index < end; ++b) {
+            if (b->index > at) {
+                emitRun(at, b->index);
+            }
+            if (b->span == 1) {
+                Entry page{b->index, 1, {}};
+                for (std::size_t i = 0; i < page.words.size(); ++i) {
+                    page.words[i] = ~b->words[i];
+                }
+                if (!zero(page.words)) {
+                    emit(page);
+                }
+            }
+            at = std::min(end, b->end());
+            if (b->end() > end) {
+                break;  // it reaches into the next entries of a
+            }
+        }
+        if (at < end) {
+            emitRun(at, end);
+        }
+    }
+}
 
 }  // namespace
 
@@ -69,14 +182,15 @@ void CompactLines::reserve(std::size_t pages) const {
     block_ = grown;
 }
 
-CompactLines::Word* CompactLines::appendPage(std::uint32_t index) {
+CompactLines::Word* CompactLines::appendPage(std::uint32_t index, std::uint32_t span) {
     std::size_t size = pageSlots();
     if (block_ == nullptr || size == block_->capacity) {
         reserve(std::max<std::size_t>(2 * size, 1));
     }
     Page& page = pageData()[size];
     page.index = index;
-    page.words = Words{};
+    page.span = span;
+    page.words = span > 1 ? FULL_WORDS : Words{};
     block_->size = static_cast<std::uint32_t>(size + 1);
     block_->cursor = static_cast<std::uint32_t>(size);
     return page.words.data();
@@ -86,7 +200,7 @@ std::size_t CompactLines::pageCount() const {
     if (block_ == nullptr) {
         return 0;
     }
-    return block_->size - block_->emptyPages + (block_->pending == nullptr ? 0 : block_->pending->size());
+    return block_->size - block_->emptyPages + (block_->pending == nullptr ? 0 : block_->pending->entries.size());
 }
 
 CompactLines CompactLines::copy() const {
@@ -107,7 +221,7 @@ void CompactLines::checkLine(int line) {
 }
 
 bool CompactLines::isZero(const Words& words) {
-    return std::all_of(words.begin(), words.end(), [](Word word) { return word == 0; });
+    return zero(words);
 }
 
 std::size_t CompactLines::lowerBound(std::uint32_t index) const {
@@ -118,38 +232,57 @@ std::size_t CompactLines::lowerBound(std::uint32_t index) const {
     const Page* pages = pageData();
     std::size_t cursor = block_->cursor;
     if (cursor < count) {
-        std::uint32_t at = pages[cursor].index;
-        if (at == index) {
-            return cursor;
-        }
-        if (at < index && (cursor + 1 == count || pages[cursor + 1].index >= index)) {
-            return cursor + 1;
-        }
-        if (at > index && (cursor == 0 || pages[cursor - 1].index < index)) {
+        const Page& at = pages[cursor];
+        if (at.index <= index) {
+            if (at.end() > index) {
+                return cursor;
+            }
+            if (cursor + 1 == count || pages[cursor + 1].end() > index) {
+                return cursor + 1;
+            }
+        } else if (cursor == 0 || pages[cursor - 1].end() <= index) {
             return cursor;
         }
     }
     const Page* found = std::lower_bound(pages, pages + count, index,
-                                         [](const Page& page, std::uint32_t wanted) { return page.index < wanted; });
+                                         [](const Page& page, std::uint32_t wanted) { return page.end() <= wanted; });
     return static_cast<std::size_t>(found - pages);
 }
 
-CompactLines::Word* CompactLines::findWords(std::uint32_t index) const {
-    if (block_ == nullptr) {
+std::size_t CompactLines::entryOf(std::uint32_t index) const {
+    std::size_t position = lowerBound(index);
+    std::size_t size = pageSlots();
+    return position < size && pageData()[position].index <= index ? position : size;
+}
+
+CompactLines::Page* CompactLines::pendingOf(std::uint32_t index) const {
+    if (block_ == nullptr || block_->pending == nullptr) {
         return nullptr;
     }
-    std::size_t position = lowerBound(index);
-    Page* pages = pageData();
-    if (position < block_->size && pages[position].index == index) {
-        block_->cursor = static_cast<std::uint32_t>(position);
-        return pages[position].words.data();
+    auto& entries = block_->pending->entries;
+    auto after = entries.upper_bound(index);
+    if (after == entries.begin()) {
+        return nullptr;
     }
-    if (block_->pending != nullptr) {
-        if (auto found = block_->pending->find(index); found != block_->pending->end()) {
-            return found->second.data();
-        }
+    Page& held = std::prev(after)->second;
+    return held.end() > index ? &held : nullptr;
+}
+
+CompactLines::Page* CompactLines::pendingPageFor(std::uint32_t index) {
+    Page* held = pendingOf(index);
+    if (held == nullptr || held->span == 1) {
+        return held;
     }
-    return nullptr;
+    auto& entries = block_->pending->entries;
+    Page run = *held;
+    entries.erase(run.index);
+    if (index > run.index) {
+        entries.emplace(run.index, Page{run.index, index - run.index, FULL_WORDS});
+    }
+    if (index + 1 < run.end()) {
+        entries.emplace(index + 1, Page{index + 1, run.end() - index - 1, FULL_WORDS});
+    }
+    return &entries.emplace(index, Page{index, 1, FULL_WORDS}).first->second;
 }
 
 CompactLines::Word* CompactLines::wordsFor(std::uint32_t index) {
@@ -157,11 +290,11 @@ CompactLines::Word* CompactLines::wordsFor(std::uint32_t index) {
     std::size_t position = lowerBound(index);
     std::size_t size = pageSlots();
     if (position == size) {
-        // Beyond the last page: waiting pages all lie below it, so appending keeps the order.
+        // Beyond the last entry: waiting entries all lie below its end, so appending keeps the order.
         return appendPage(index);
     }
     Page& page = pageData()[position];
-    if (page.index == index) {
+    if (page.index <= index) {
         block_->cursor = static_cast<std::uint32_t>(position);
         if (block_->emptyPages > 0 && isZero(page.words)) {
             --block_->emptyPages;
@@ -171,22 +304,83 @@ CompactLines::Word* CompactLines::wordsFor(std::uint32_t index) {
     if (block_->pending == nullptr) {
         block_->pending = new PendingPages();
     }
-    return (*block_->pending)[index].data();
-}
-
-void CompactLines::pageEmptied(std::uint32_t index) {
-    if (PendingPages* pending = block_->pending) {
-        if (auto found = pending->find(index); found != pending->end()) {
-            pending->erase(found);
-            if (pending->empty()) {
-                delete pending;
-                block_->pending = nullptr;
-            }
-            return;
+    auto& entries = block_->pending->entries;
+    auto after = entries.upper_bound(index);
+    if (after != entries.begin()) {
+        if (Page& held = std::prev(after)->second; held.end() > index) {
+            return held.words.data();
         }
     }
-    ++block_->emptyPages;
-    if (block_->emptyPages > EMPTY_PAGES_KEPT && block_->emptyPages * 2 >= block_->size) {
+    return entries.emplace_hint(after, index, Page{index, 1, Words{}})->second.words.data();
+}
+
+std::size_t CompactLines::splitRun(std::size_t position, std::uint32_t index) {
+    Page run = pageData()[position];
+    std::uint32_t before = index - run.index;
+    std::uint32_t after = run.end() - index - 1;
+    std::size_t extra = (before > 0 ? 1 : 0) + (after > 0 ? 1 : 0);
+    std::size_t size = block_->size;
+    if (size + extra > block_->capacity) {
+        reserve(std::max<std::size_t>(size + extra, 2 * std::size_t{block_->capacity}));
+    }
+    Page* pages = pageData();
+    std::memmove(static_cast<void*>(pages + position + 1 + extra), static_cast<const void*>(pages + position + 1),
+                 (size - position - 1) * sizeof(Page));
+    Page* out = pages + position;
+    if (before > 0) {
+        *out++ = Page{run.index, before, FULL_WORDS};
+    }
+    std::size_t at = static_cast<std::size_t>(out - pages);
+    *out++ = Page{index, 1, FULL_WORDS};
+    if (after > 0) {
+        *out = Page{index + 1, after, FULL_WORDS};
+    }
+    block_->size = static_cast<std::uint32_t>(size + extra);
+    block_->cursor = static_cast<std::uint32_t>(at);
+    return at;
+}
+
+bool CompactLines::clearBits(std::uint32_t index, const Word* mask, bool splitRuns) {
+    std::size_t position = entryOf(index);
+    if (position < pageSlots()) {
+        if (pageData()[position].span > 1) {
+            if (!splitRuns) {
+                return false;
+            }
+            position = splitRun(position, index);
+        }
+        Word* words = pageData()[position].words.data();
+        block_->cursor = static_cast<std::uint32_t>(position);
+        bool hadLines = false;
+        bool hasLines = false;
+        for (int i = 0; i < WORDS_PER_PAGE; ++i) {
+            hadLines = hadLines || words[i] != 0;
+            words[i] &= ~mask[i];
+            hasLines = hasLines || words[i] != 0;
+        }
+        if (hadLines && !hasLines) {
+            ++block_->emptyPages;
+        }
+    }
+    if (block_->pending != nullptr) {
+        if (Page* page = pendingPageFor(index)) {
+            for (int i = 0; i < WORDS_PER_PAGE; ++i) {
+                page->words[i] &= ~mask[i];
+            }
+            if (isZero(page->words)) {
+                block_->pending->entries.erase(index);
+                if (block_->pending->entries.empty()) {
+                    delete block_->pending;
+                    block_->pending = nullptr;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+void CompactLines::compactIfSparse() {
+    if (block_ != nullptr && block_->emptyPages > EMPTY_PAGES_KEPT && block_->emptyPages * 2 >= block_->size) {
         settle();
     }
 }
@@ -195,37 +389,23 @@ void CompactLines::settle() const {
     if (block_ == nullptr || (block_->pending == nullptr && block_->emptyPages == 0)) {
         return;
     }
-    PendingPages* pending = block_->pending;
-    std::size_t kept = block_->size - block_->emptyPages + (pending == nullptr ? 0 : pending->size());
+    std::vector<Page> waiting;
+    if (PendingPages* pending = block_->pending) {
+        waiting.reserve(pending->entries.size());
+        for (const auto& entry : pending->entries) {
+            waiting.push_back(entry.second);
+        }
+    }
+    std::size_t kept = block_->size - block_->emptyPages + waiting.size();
     if (kept == 0) {
         const_cast<CompactLines*>(this)->release();
         return;
     }
     auto* merged = static_cast<Header*>(::operator new(sizeof(Header) + kept * sizeof(Page)));
-    *merged = Header{static_cast<std::uint32_t>(kept), static_cast<std::uint32_t>(kept), 0, 0, nullptr};
-    Page* out = reinterpret_cast<Page*>(merged + 1);
     const Page* pages = pageData();
-    const Page* pagesEnd = pages + block_->size;
-    if (pending != nullptr) {
-        auto waiting = pending->begin();
-        for (const Page* page = pages; page != pagesEnd; ++page) {
-            for (; waiting != pending->end() && waiting->first < page->index; ++waiting) {
-                *out++ = Page{waiting->first, waiting->second};
-            }
-            if (!isZero(page->words)) {
-                *out++ = *page;
-            }
-        }
-        for (; waiting != pending->end(); ++waiting) {
-            *out++ = Page{waiting->first, waiting->second};
-        }
-    } else {
-        for (const Page* page = pages; page != pagesEnd; ++page) {
-            if (!isZero(page->words)) {
-                *out++ = *page;
-            }
-        }
-    }
+    std::size_t count = unite(pages, pages + block_->size, waiting.data(), waiting.data() + waiting.size(),
+                              reinterpret_cast<Page*>(merged + 1));
+    *merged = Header{static_cast<std::uint32_t>(count), static_cast<std::uint32_t>(kept), 0, 0, nullptr};
     const_cast<CompactLines*>(this)->release();
     block_ = merged;
 }
@@ -239,24 +419,61 @@ void CompactLines::add(int line) {
 
 void CompactLines::remove(int line) {
     checkLine(line);
-    std::uint32_t index = pageIndexOf(line);
-    Word* words = findWords(index);
-    int offset = line & (LINES_PER_PAGE - 1);
-    Word bit = Word{1} << (offset % WORD_BITS);
-    if (words == nullptr || (words[offset / WORD_BITS] & bit) == 0) {
+    if (block_ == nullptr) {
         return;
     }
-    words[offset / WORD_BITS] &= ~bit;
-    if (std::all_of(words, words + WORDS_PER_PAGE, [](Word word) { return word == 0; })) {
-        pageEmptied(index);
+    std::uint32_t index = pageIndexOf(line);
+    int offset = line & (LINES_PER_PAGE - 1);
+    Word bit = Word{1} << (offset % WORD_BITS);
+    std::size_t word = static_cast<std::size_t>(offset / WORD_BITS);
+    bool emptied = false;
+    if (std::size_t position = entryOf(index); position < pageSlots() && (pageData()[position].words[word] & bit) != 0) {
+        if (pageData()[position].span > 1) {
+            position = splitRun(position, index);
+        }
+        Words& words = pageData()[position].words;
+        block_->cursor = static_cast<std::uint32_t>(position);
+        words[word] &= ~bit;
+        if (isZero(words)) {
+            ++block_->emptyPages;
+            emptied = true;
+        }
+    }
+    if (block_->pending != nullptr) {
+        if (Page* held = pendingOf(index); held != nullptr && (held->words[word] & bit) != 0) {
+            Page* page = pendingPageFor(index);
+            page->words[word] &= ~bit;
+            if (isZero(page->words)) {
+                block_->pending->entries.erase(index);
+                if (block_->pending->entries.empty()) {
+                    delete block_->pending;
+                    block_->pending = nullptr;
+                }
+            }
+        }
+    }
+    if (emptied) {
+        compactIfSparse();
     }
 }
 
 bool CompactLines::contains(int line) const {
     checkLine(line);
-    const Word* words = findWords(pageIndexOf(line));
+    if (block_ == nullptr) {
+        return false;
+    }
+    std::uint32_t index = pageIndexOf(line);
     int offset = line & (LINES_PER_PAGE - 1);
-    return words != nullptr && ((words[offset / WORD_BITS] >> (offset % WORD_BITS)) & 1U) != 0;
+    std::size_t word = static_cast<std::size_t>(offset / WORD_BITS);
+    int bit = offset % WORD_BITS;
+    if (std::size_t position = entryOf(index); position < pageSlots()) {
+        block_->cursor = static_cast<std::uint32_t>(position);
+        if (((pageData()[position].words[word] >> bit) & 1U) != 0) {
+            return true;
+        }
+    }
+    const Page* held = pendingOf(index);
+    return held != nullptr && ((held->words[word] >> bit) & 1U) != 0;
 }
 
 void CompactLines::addRange(int start, int end) {
@@ -302,17 +519,39 @@ void CompactLines::setRange(std::int64_t from, std::int64_t to) {
     }
     std::uint32_t last = pageIndexOf(to - 1);
     std::size_t size = pageSlots();
-    std::uint32_t lastHeld = size == 0 ? 0 : pageData()[size - 1].index;
-    if (size > 0 && lastHeld == last && pageIndexOf(from) == last && block_->emptyPages == 0) {
+    if (size > 0 && pageData()[size - 1].index == last && pageIndexOf(from) == last && block_->emptyPages == 0) {
         // Ascending runs of lines mostly land in the last page.
         auto pageStart = static_cast<std::int64_t>(last) << PAGE_SHIFT;
         setBits(pageData()[size - 1].words.data(), static_cast<int>(from - pageStart), static_cast<int>(to - pageStart));
         block_->cursor = static_cast<std::uint32_t>(size - 1);
         return;
     }
-    if (size == 0 || lastHeld < last) {
+    std::uint32_t first = pageIndexOf(from);
+    std::uint32_t fullFirst = (from & (LINES_PER_PAGE - 1)) == 0 ? first : first + 1;
+    std::uint32_t fullEnd = (to & (LINES_PER_PAGE - 1)) == 0 ? last + 1 : last;
+    if (fullEnd > fullFirst + 1) {
+        // Two or more whole pages: one run, with the partial pages at either side page by page.
+        std::int64_t runFrom = static_cast<std::int64_t>(fullFirst) << PAGE_SHIFT;
+        std::int64_t runTo = static_cast<std::int64_t>(fullEnd) << PAGE_SHIFT;
+        if (from < runFrom) {
+            setPageRange(from, runFrom);
+        }
+        addRun(fullFirst, fullEnd);
+        if (runTo < to) {
+            setPageRange(runTo, to);
+        }
+        return;
+    }
+    setPageRange(from, to);
+}
+
+void CompactLines::setPageRange(std::int64_t from, std::int64_t to) {
+    std::uint32_t last = pageIndexOf(to - 1);
+    std::size_t size = pageSlots();
+    std::uint32_t held = arrayEnd();
+    if (size == 0 || held <= last) {
         // Room for the appended pages at once, growing geometrically as single appends would.
-        std::uint32_t firstNew = size == 0 ? pageIndexOf(from) : std::max(lastHeld + 1, pageIndexOf(from));
+        std::uint32_t firstNew = size == 0 ? pageIndexOf(from) : std::max(held, pageIndexOf(from));
         std::size_t needed = size + (last - firstNew + 1);
         std::size_t capacity = block_ == nullptr ? 0 : block_->capacity;
         if (needed > capacity) {
@@ -328,19 +567,69 @@ void CompactLines::setRange(std::int64_t from, std::int64_t to) {
     }
 }
 
-int CompactLines::size() const {
-    std::int64_t count = 0;
-    const Page* pages = pageData();
-    for (std::size_t i = 0, n = pageSlots(); i < n; ++i) {
-        for (Word word : pages[i].words) {
-            count += std::popcount(word);
+void CompactLines::addRun(std::uint32_t start, std::uint32_t end) {
+    std::uint32_t held = arrayEnd();
+    if (end > held) {
+        std::uint32_t from = std::max(start, held);
+        Page* lastEntry = pageSlots() == 0 ? nullptr : pageData() + block_->size - 1;
+        if (lastEntry != nullptr && lastEntry->span > 1 && lastEntry->end() == from) {
+            lastEntry->span = end - lastEntry->index;
+        } else {
+            std::memcpy(appendPage(from, end - from), FULL_WORDS.data(), sizeof(Words));
+        }
+        if (start >= held) {
+            return;
+        }
+        end = held;
+    }
+    // What lies below the end of the array: nothing to do inside one run of it, else a waiting run.
+    if (std::size_t position = entryOf(start);
+        position < pageSlots() && pageData()[position].span > 1 && pageData()[position].end() >= end) {
+        return;
+    }
+    if (end - start == 1) {
+        std::memcpy(wordsFor(start), FULL_WORDS.data(), sizeof(Words));
+        return;
+    }
+    if (block_->pending == nullptr) {
+        block_->pending = new PendingPages();
+    }
+    auto& entries = block_->pending->entries;
+    auto at = entries.lower_bound(start);
+    if (at != entries.begin()) {
+        if (auto before = std::prev(at); before->second.end() > start) {
+            start = before->first;
+            end = std::max(end, before->second.end());
+            at = before;
         }
     }
+    while (at != entries.end() && at->first < end) {
+        end = std::max(end, at->second.end());
+        at = entries.erase(at);
+    }
+    entries.emplace_hint(at, start, Page{start, end - start, FULL_WORDS});
+    block_->pending->mayHoldRuns = true;
+}
+
+int CompactLines::size() const {
+    if (block_ != nullptr && block_->pending != nullptr && block_->pending->mayHoldRuns) {
+        settle();  // waiting runs may overlap the array
+    }
+    std::int64_t count = 0;
+    const Page* pages = pageData();
+    auto countOf = [](const Page& page) {
+        std::int64_t bits = 0;
+        for (Word word : page.words) {
+            bits += std::popcount(word);
+        }
+        return bits * page.span;
+    };
+    for (std::size_t i = 0, n = pageSlots(); i < n; ++i) {
+        count += countOf(pages[i]);
+    }
     if (block_ != nullptr && block_->pending != nullptr) {
-        for (const auto& [index, words] : *block_->pending) {
-            for (Word word : words) {
-                count += std::popcount(word);
-            }
+        for (const auto& entry : block_->pending->entries) {
+            count += countOf(entry.second);
         }
     }
     return static_cast<int>(count);
@@ -369,6 +658,10 @@ void CompactLines::addAll(const CompactLines& other) {
         // A small set into a large one: touch only the pages concerned.
         for (std::size_t k = 0; k < theirs; ++k) {
             const Page& page = otherPages[k];
+            if (page.span > 1) {
+                addRun(page.index, page.end());
+                continue;
+            }
             Word* words = wordsFor(page.index);
             for (int i = 0; i < WORDS_PER_PAGE; ++i) {
                 words[i] |= page.words[i];
@@ -380,31 +673,24 @@ void CompactLines::addAll(const CompactLines& other) {
     settle();
     mine = pageSlots();
     auto* merged = static_cast<Header*>(::operator new(sizeof(Header) + (mine + theirs) * sizeof(Page)));
-    Page* out = reinterpret_cast<Page*>(merged + 1);
     const Page* own = pageData();
-    const Page* ownEnd = own + mine;
-    for (std::size_t k = 0; k < theirs; ++k) {
-        const Page& page = otherPages[k];
-        for (; own != ownEnd && own->index < page.index; ++own) {
-            *out++ = *own;
-        }
-        if (own != ownEnd && own->index == page.index) {
-            Page& combined = *out++ = *own;
-            for (int i = 0; i < WORDS_PER_PAGE; ++i) {
-                combined.words[i] |= page.words[i];
-            }
-            ++own;
-        } else {
-            *out++ = page;
-        }
-    }
-    for (; own != ownEnd; ++own) {
-        *out++ = *own;
-    }
-    auto count = static_cast<std::uint32_t>(out - reinterpret_cast<Page*>(merged + 1));
-    *merged = Header{count, static_cast<std::uint32_t>(mine + theirs), 0, 0, nullptr};
+    std::size_t count = unite(own, own + mine, otherPages, otherPages + theirs, reinterpret_cast<Page*>(merged + 1));
+    *merged = Header{static_cast<std::uint32_t>(count), static_cast<std::uint32_t>(mine + theirs), 0, 0, nullptr};
     release();
     block_ = merged;
+}
+
+void CompactLines::subtractMerged(const CompactLines& other) {
+    std::vector<Page> kept;
+    const Page* own = pageData();
+    const Page* theirs = other.pageData();
+    subtract(own, own + pageSlots(), theirs, theirs + other.pageSlots(), [&kept](const Page& page) { kept.push_back(page); });
+    release();
+    if (!kept.empty()) {
+        reserve(kept.size());
+        std::memcpy(static_cast<void*>(pageData()), static_cast<const void*>(kept.data()), kept.size() * sizeof(Page));
+        block_->size = static_cast<std::uint32_t>(kept.size());
+    }
 }
 
 void CompactLines::removeAll(const CompactLines& other) {
@@ -419,22 +705,17 @@ void CompactLines::removeAll(const CompactLines& other) {
     const Page* otherPages = other.pageData();
     for (std::size_t k = 0, n = other.pageSlots(); k < n; ++k) {
         const Page& page = otherPages[k];
-        Word* words = findWords(page.index);
-        if (words == nullptr) {
-            continue;
-        }
-        bool hadLines = false;
-        bool hasLines = false;
-        for (int i = 0; i < WORDS_PER_PAGE; ++i) {
-            hadLines = hadLines || words[i] != 0;
-            words[i] &= ~page.words[i];
-            hasLines = hasLines || words[i] != 0;
-        }
-        if (hadLines && !hasLines) {
-            pageEmptied(page.index);
-            if (block_ == nullptr) {
-                return;
+        if (page.span > 1 || !clearBits(page.index, page.words.data(), false)) {
+            // Runs on either side: one sequential pass over both arrays (what was cleared so far stays cleared).
+            settle();
+            if (block_ != nullptr) {
+                subtractMerged(other);
             }
+            return;
+        }
+        compactIfSparse();
+        if (block_ == nullptr) {
+            return;
         }
     }
 }
@@ -456,6 +737,10 @@ int CompactLines::nextLine(int from) const {
     const Page* pages = pageData();
     for (std::size_t position = lowerBound(index), count = block_->size; position < count; ++position) {
         const Page& page = pages[position];
+        if (page.span > 1) {
+            block_->cursor = static_cast<std::uint32_t>(position);
+            return page.index <= index ? from : static_cast<int>(static_cast<std::int64_t>(page.index) << PAGE_SHIFT);
+        }
         int offset = page.index == index ? from & (LINES_PER_PAGE - 1) : 0;
         for (int word = offset / WORD_BITS; word < WORDS_PER_PAGE; ++word) {
             Word bits = page.words[word];

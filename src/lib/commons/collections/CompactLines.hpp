@@ -24,6 +24,12 @@ class CompactLinesIterator;
  * words. A page that would have to be inserted in the middle of the array waits in a
  * small side table until the next ordered use merges all waiting pages in one pass.
  *
+ * An entry of the array may also stand for a run of consecutive full pages (its first page
+ * and their count), so a range over a billion lines costs one entry, not millions of
+ * pages. Runs come from ranges over whole pages; a line removed inside one splits it.
+ * Ranges below the end of the array wait in the side table as well; there they may overlap
+ * pages of the array, and a line is in the set when either holds it.
+ *
  * A set is one pointer: the page array and its bookkeeping share one heap block, and an
  * empty set owns nothing. Reports hold three sets for each of many thousand files, most
  * of them empty or of one or two pages, so the per-set footprint decides their memory.
@@ -88,6 +94,19 @@ public:
         for (const Page* at = pages; at != pagesEnd; ++at) {
             const Page& page = *at;
             std::int64_t pageFirst = static_cast<std::int64_t>(page.index) << PAGE_SHIFT;
+            if (page.span > 1) {
+                std::int64_t last = pageFirst + (static_cast<std::int64_t>(page.span) << PAGE_SHIFT) - 1;
+                if (pageFirst == runLast + 1) {
+                    runLast = last;
+                } else {
+                    if (runFirst >= 0) {
+                        consume(static_cast<int>(runFirst), static_cast<int>(runLast));
+                    }
+                    runFirst = pageFirst;
+                    runLast = last;
+                }
+                continue;
+            }
             for (int w = 0; w < WORDS_PER_PAGE; ++w) {
                 Word word = page.words[w];
                 std::int64_t wordFirst = pageFirst + static_cast<std::int64_t>(w) * WORD_BITS;
@@ -128,7 +147,7 @@ public:
         }
     }
 
-    /** The number of 512-line pages that hold lines (memory follows it). */
+    /** The number of entries that hold lines, a run of full pages counting once (memory follows it). */
     std::size_t pageCount() const;
 
     /** Forward iterator over the lines; each step searches the live set (see class comment). */
@@ -170,21 +189,29 @@ private:
     static constexpr int LINES_PER_PAGE = 1 << PAGE_SHIFT;
     using Words = std::array<Word, WORDS_PER_PAGE>;
 
+    /** One page of the array, or a run of `span` full pages starting at `index` (all words full). */
     struct Page {
         std::uint32_t index;
+        std::uint32_t span;  // 1 for an ordinary page; uses what would be padding
         Words words;
+        std::uint32_t end() const { return index + span; }
     };
-    using PendingPages = std::map<std::uint32_t, Words>;
+    /** Waiting entries by first page; they never overlap one another. */
+    struct PendingPages {
+        std::map<std::uint32_t, Page> entries;
+        bool mayHoldRuns = false;  // then entries may overlap pages of the array
+    };
     /** The start of the heap block; the page array follows it. */
     struct Header {
-        std::uint32_t size;        // pages in the array, empty ones included
+        std::uint32_t size;        // entries in the array, empty ones included
         std::uint32_t capacity;    // room in the array
         std::uint32_t emptyPages;  // pages of the array without lines
-        std::uint32_t cursor;      // position of the page used last: runs of nearby lines cost O(1)
-        // Non-empty pages not in the array, all below its last page; none when null.
+        std::uint32_t cursor;      // position of the entry used last: runs of nearby lines cost O(1)
+        // Non-empty entries not in the array, all below the end of its last entry; none when null.
         PendingPages* pending;
     };
     static_assert(sizeof(Header) % alignof(Page) == 0, "the pages follow the header unpadded");
+    static_assert(sizeof(Page) == sizeof(std::uint64_t) + sizeof(Words), "the run length costs no memory");
 
     static void checkLine(int line);
     static bool isZero(const Words& words);
@@ -192,24 +219,41 @@ private:
 
     Page* pageData() const { return block_ == nullptr ? nullptr : reinterpret_cast<Page*>(block_ + 1); }
     std::size_t pageSlots() const { return block_ == nullptr ? 0 : block_->size; }
-    /** Room for at least `pages` pages in the array (a first block when there is none). */
+    /** One page past the last entry of the array (0 without one). */
+    std::uint32_t arrayEnd() const { return pageSlots() == 0 ? 0 : pageData()[block_->size - 1].end(); }
+    /** Room for at least `pages` entries in the array (a first block when there is none). */
     void reserve(std::size_t pages) const;
     /** Frees the block and the waiting pages: the set is empty afterwards. */
     void release() noexcept;
-    /** Appends a page beyond the last one; answers its words. */
-    Word* appendPage(std::uint32_t index);
+    /** Appends an entry beyond the last one (full when span > 1, else empty); answers its words. */
+    Word* appendPage(std::uint32_t index, std::uint32_t span = 1);
 
-    /** Position in the array of the first page whose index is at least `index`. */
+    /** Position in the array of the first entry that ends above `index` (holding it or after it). */
     std::size_t lowerBound(std::uint32_t index) const;
-    /** The words of the page, or null when the set has no such page. */
-    Word* findWords(std::uint32_t index) const;
-    /** The words of the page, created empty when missing. */
+    /** The position of the array entry that holds page `index`, or the array size. */
+    std::size_t entryOf(std::uint32_t index) const;
+    /** The waiting entry that holds page `index`, or null. */
+    Page* pendingOf(std::uint32_t index) const;
+    /** The waiting ordinary page for page `index`, splitting a waiting run that holds it; null when none holds it. */
+    Page* pendingPageFor(std::uint32_t index);
+    /** The words of the page, created empty when missing; the caller only sets bits in them. */
     Word* wordsFor(std::uint32_t index);
-    /** Called when a page became empty: drops it, or counts it for the next compaction. */
-    void pageEmptied(std::uint32_t index);
+    /** Clears the bits of `mask` in page `index` of the array and the waiting entries; false when a run of the array
+     * holds it and `splitRuns` is false (nothing changed then). */
+    bool clearBits(std::uint32_t index, const Word* mask, bool splitRuns);
+    /** Replaces the run at `position` by the runs around page `index` and that page, full; answers its position. */
+    std::size_t splitRun(std::size_t position, std::uint32_t index);
+    /** Drops the array's empty pages once they are many. */
+    void compactIfSparse();
     /** Merges the waiting pages into the array and drops empty pages; ordered walks need it. */
     void settle() const;
     void setRange(std::int64_t from, std::int64_t to);
+    /** Sets the lines of at most a few pages, page by page. */
+    void setPageRange(std::int64_t from, std::int64_t to);
+    /** Adds the full pages start to end - 1 (at least two). */
+    void addRun(std::uint32_t start, std::uint32_t end);
+    /** Replaces the array by the difference with other's array (both settled). */
+    void subtractMerged(const CompactLines& other);
 
     // Null for a set that never held a line (or was emptied by a compaction).
     mutable Header* block_ = nullptr;

@@ -3,7 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "lib/commons/string/LineRangeStringParser.hpp"
+#include "lib/commons/string/StringUtils.hpp"
+
 #include <concepts>
+#include <functional>
 #include <random>
 #include <set>
 #include <type_traits>
@@ -15,6 +19,7 @@ using halvenot::lib::commons::collections::CompactLines;
 using halvenot::lib::commons::error::IndexOutOfBoundsException;
 using halvenot::lib::commons::error::NoSuchElementException;
 using halvenot::lib::commons::error::UnsupportedOperationException;
+using halvenot::lib::commons::string::StringUtils;
 using testing::ElementsAre;
 
 std::vector<int> linesOf(const CompactLines& lines) {
@@ -165,7 +170,7 @@ TEST(CompactLinesTest, AgreesWithAnOrderedSetUnderRandomWork) {
             expected.erase(line);
         } else if (action == 6) {
             int start = pick(200000);
-            int end = start + pick(1500);
+            int end = start + pick(round % 4 == 0 ? 6000 : 1500);
             lines.addRange(start, end);
             for (int line = start; line <= end; ++line) {
                 expected.insert(line);
@@ -178,6 +183,14 @@ TEST(CompactLinesTest, AgreesWithAnOrderedSetUnderRandomWork) {
                 int line = pick(limit);
                 other.add(line);
                 otherLines.insert(line);
+            }
+            if (round % 5 == 0) {
+                // whole pages on the other side too
+                int start = pick(200000);
+                other.addRange(start, start + 3000);
+                for (int line = start; line <= start + 3000; ++line) {
+                    otherLines.insert(line);
+                }
             }
             if (action == 7) {
                 lines.addAll(other);
@@ -237,3 +250,203 @@ TEST(CompactLinesTest, RunsMatchTheLineWalk) {
     CompactLines().forEachRun([&](int, int) { ++runs; });
     EXPECT_EQ(runs, 0);
 }
+
+namespace {
+
+using halvenot::lib::commons::string::LineRangeStringParser;
+
+std::string runsOf(const CompactLines& lines) {
+    std::string text;
+    lines.forEachRun([&](int first, int last) {
+        text += text.empty() ? "" : ",";
+        text += first == last ? std::to_string(first) : std::to_string(first) + "-" + std::to_string(last);
+    });
+    return text;
+}
+
+CompactLines parsed(const char* text) {
+    return LineRangeStringParser().parse(text);
+}
+
+struct RunCase {
+    const char* name;
+    std::function<void(CompactLines&)> build;
+    const char* expected;
+};
+
+// Runs of full pages mixed with ordinary pages: every operation sees the same lines as if
+// each page were held on its own, whichever side holds the run and in whatever order.
+TEST(CompactLinesTest, RunsOfFullPagesBehaveLikePages) {
+    const std::vector<RunCase> cases = {
+        {"add inside a run", [](CompactLines& s) { s.addRange(0, 5119); s.add(700); s.add(5120); }, "0-5120"},
+        {"remove inside, at the start and at the end of a run",
+         [](CompactLines& s) {
+             s.addRange(512, 2147483647);
+             s.remove(512);
+             s.remove(1000);
+             s.remove(2147483647);
+         },
+         "513-999,1001-2147483646"},
+        {"remove a whole page out of a run",
+         [](CompactLines& s) {
+             s.addRange(0, 5119);
+             for (int line = 1024; line < 1536; ++line) {
+                 s.remove(line);
+             }
+         },
+         "0-1023,1536-5119"},
+        {"run joined to partial pages", [](CompactLines& s) { s.addRange(100, 2000); s.addRange(2001, 5000); },
+         "100-5000"},
+        {"union of a run with partial pages",
+         [](CompactLines& s) {
+             s = parsed("3,700,5000");
+             s.addAll(parsed("512-4095"));
+         },
+         "3,512-4095,5000"},
+        {"union of partial pages into a run",
+         [](CompactLines& s) {
+             s.addRange(512, 4095);
+             s.addAll(parsed("3,700,5000"));
+         },
+         "3,512-4095,5000"},
+        {"union of overlapping runs", [](CompactLines& s) { s.addRange(1024, 10239); s.addAll(parsed("5120-20479")); },
+         "1024-20479"},
+        {"run into many pages, overlapping them",
+         [](CompactLines& s) {
+             for (int page = 0; page < 100; ++page) {
+                 s.add(page * 512 + 7);
+             }
+             s.addAll(parsed("2000-40000"));
+         },
+         "7,519,1031,1543,2000-40000,"
+         "40455,40967,41479,41991,42503,43015,43527,44039,44551,45063,45575,46087,46599,47111,47623,48135,48647,49159,49671,50183,50695"},
+        {"ranges below the last page, overlapping one another and that page",
+         [](CompactLines& s) {
+             s = parsed("100,1000000");
+             s.addRange(1000, 500000);
+             s.addRange(400000, 999999);
+             s.addRange(2000, 3000);
+             s.add(2000000);
+         },
+         "100,1000-1000000,2000000"},
+        {"remove inside a range that waits below the last page",
+         [](CompactLines& s) {
+             s = parsed("100,10000000");
+             s.addRange(1000, 900000);
+             s.remove(400000);
+             s.remove(1000);
+         },
+         "100,1001-399999,400001-900000,10000000"},
+        {"run minus partial pages",
+         [](CompactLines& s) {
+             s.addRange(0, 100000);
+             s.removeAll(parsed("5,600,601,50000"));
+         },
+         "0-4,6-599,602-49999,50001-100000"},
+        {"pages minus a run",
+         [](CompactLines& s) {
+             s = parsed("1,600,5000,100000");
+             s.removeAll(parsed("512-99999"));
+         },
+         "1,100000"},
+        {"run minus runs",
+         [](CompactLines& s) {
+             s.addRange(0, 2147483647);
+             s.removeAll(parsed("1024-2047,3072-1000000000,2147483136-2147483647"));
+         },
+         "0-1023,2048-3071,1000000001-2147483135"},
+        {"a run removed from itself in pieces",
+         [](CompactLines& s) {
+             s.addRange(0, 10239);
+             s.removeAll(parsed("0-5119"));
+             s.removeAll(parsed("5120-10239"));
+         },
+         ""},
+        {"copy of a run", [](CompactLines& s) {
+             CompactLines original;
+             original.addRange(0, 4095);
+             s = original.copy();
+             s.remove(2000);
+             original.add(9000);
+         },
+         "0-1999,2001-4095"},
+    };
+    for (const RunCase& c : cases) {
+        CompactLines lines;
+        c.build(lines);
+        EXPECT_EQ(runsOf(lines), c.expected) << c.name;
+        // The other views of the set agree with its runs.
+        CompactLines expected = parsed(c.expected);
+        std::int64_t count = 0;
+        expected.forEachRun([&](int first, int last) { count += static_cast<std::int64_t>(last) - first + 1; });
+        EXPECT_EQ(lines.size(), static_cast<int>(count)) << c.name;
+        EXPECT_EQ(lines.isEmpty(), count == 0) << c.name;
+        expected.forEachRun([&](int first, int last) {
+            EXPECT_TRUE(lines.contains(first) && lines.contains(last)) << c.name;
+            EXPECT_EQ(lines.nextLine(first), first) << c.name;
+            if (last < CompactLines::MAX_LINE) {
+                EXPECT_FALSE(lines.contains(last + 1)) << c.name;
+                EXPECT_NE(lines.nextLine(last + 1), last + 1) << c.name;
+            }
+        });
+    }
+}
+
+TEST(CompactLinesTest, IterationCrossesRunBorders) {
+    CompactLines lines = parsed("5,1024-4095,4099,8192-12287");
+    EXPECT_EQ(lines.nextLine(6), 1024);
+    EXPECT_EQ(lines.nextLine(2000), 2000);
+    EXPECT_EQ(lines.nextLine(4096), 4099);
+    EXPECT_EQ(lines.nextLine(4100), 8192);
+    EXPECT_EQ(lines.nextLine(12288), -1);
+    std::vector<int> expected{5};
+    for (int line = 1024; line <= 4095; ++line) {
+        expected.push_back(line);
+    }
+    expected.push_back(4099);
+    for (int line = 8192; line <= 12287; ++line) {
+        expected.push_back(line);
+    }
+    EXPECT_EQ(linesOf(lines), expected);
+
+    // Live: lines removed ahead of the walk inside a run are skipped, lines added are visited.
+    std::vector<int> walked;
+    for (auto at = lines.begin(); at != lines.end(); ++at) {
+        walked.push_back(*at);
+        if (*at == 1024) {
+            lines.remove(1025);
+            lines.addRange(4096, 4098);
+        }
+        if (*at == 1026) {
+            break;
+        }
+    }
+    EXPECT_THAT(walked, ElementsAre(5, 1024, 1026));
+    EXPECT_EQ(lines.nextLine(4095), 4095);
+    EXPECT_EQ(lines.nextLine(4097), 4097);
+
+    CompactLines top;
+    top.addRange(0, 2147483647);
+    auto iterator = top.iterator();
+    EXPECT_EQ(iterator.next(), 0);
+    EXPECT_EQ(top.nextLine(2147483647), 2147483647);
+}
+
+// The whole line space in one range costs a few entries, and its text survives a round trip.
+TEST(CompactLinesTest, TheWholeLineSpaceIsCheap) {
+    CompactLines all = parsed("0-2147483647");
+    EXPECT_LE(all.pageCount(), 2U);
+    EXPECT_EQ(StringUtils::concat(LineRangeStringParser::compactifyToRanges(all), ","), "0-2147483647");
+    CompactLines most = parsed("1-2147483647");
+    EXPECT_EQ(most.size(), 2147483647);
+    EXPECT_LE(most.pageCount(), 2U);
+    EXPECT_EQ(StringUtils::concat(LineRangeStringParser::compactifyToRanges(most), ","), "1-2147483647");
+    for (int round = 0; round < 20; ++round) {
+        most.addRange(round, 2147483647 - round);
+    }
+    EXPECT_EQ(runsOf(most), "0-2147483647");
+    most.removeAll(all);
+    EXPECT_TRUE(most.isEmpty());
+}
+
+}  // namespace
