@@ -71,6 +71,23 @@ void unionOfTwoScatteredMillionLineSets(benchmark::State& state) {
 }
 BENCHMARK(unionOfTwoScatteredMillionLineSets)->Unit(benchmark::kMicrosecond);
 
+void differenceOfEveryLineAndAMillionScatteredLines(benchmark::State& state) {
+    // one range over the whole line space: runs of full pages split around a million holes
+    CompactLines all;
+    all.addRange(0, CompactLines::MAX_LINE);
+    const CompactLines holes = scatteredLines(20 * MILLION, 4);
+    CompactLines target;
+    for (auto _ : state) {
+        state.PauseTiming();
+        target = all.copy();
+        state.ResumeTiming();
+        target.removeAll(holes);
+        benchmark::DoNotOptimize(target);
+    }
+    state.counters["entries"] = static_cast<double>(target.pageCount());
+}
+BENCHMARK(differenceOfEveryLineAndAMillionScatteredLines)->Unit(benchmark::kMillisecond);
+
 void rangeTextRoundTripOfAMillionScatteredLines(benchmark::State& state) {
     const CompactLines lines = scatteredLines(20 * MILLION, 3);
     std::size_t textLength = 0;

@@ -32,49 +32,69 @@ bool zero(const Words& words) {
 /**
  * Writes the union of two ascending entry lists to out and answers the number written.
  * Neither list overlaps itself; entries of one may overlap entries of the other. A run
- * swallows every entry that starts inside it; empty pages are dropped; runs that meet are
- * joined.
+ * swallows every entry that starts inside it; runs that meet are joined. Empty pages are
+ * dropped when `dropEmpty` (lists without them skip the test).
  */
-template <class Entry>
+template <bool dropEmpty, class Entry>
 std::size_t unite(const Entry* a, const Entry* aEnd, const Entry* b, const Entry* bEnd, Entry* out) {
     Entry* const first = out;
-    while (a != aEnd || b != bEnd) {
-        // On equal first pages the longer entry comes first, so a run swallows a page it starts with.
-        bool fromA = b == bEnd || (a != aEnd && (a->index < b->index || (a->index == b->index && a->span >= b->span)));
-        const Entry* entry = fromA ? a++ : b++;
-        if (entry->span > 1) {
-            std::uint32_t start = entry->index;
-            std::uint32_t end = entry->end();
-            for (;;) {
-                if (a != aEnd && a->index < end) {
-                    end = std::max(end, a->end());
-                    ++a;
-                } else if (b != bEnd && b->index < end) {
-                    end = std::max(end, b->end());
-                    ++b;
-                } else {
-                    break;
-                }
-            }
-            if (out != first && out[-1].span > 1 && out[-1].end() == start) {
-                out[-1].span = end - out[-1].index;
+    auto copy = [&out](const Entry& entry) {
+        if (!dropEmpty || entry.span > 1 || !zero(entry.words)) {
+            *out++ = entry;
+        }
+    };
+    while (a != aEnd && b != bEnd) {
+        if (a->span == 1 && b->span == 1) {
+            // Two ordinary pages, the common case.
+            if (a->index < b->index) {
+                copy(*a++);
+            } else if (b->index < a->index) {
+                copy(*b++);
             } else {
-                *out++ = Entry{start, end - start, FULL_WORDS};
+                Entry& combined = *out = *a++;
+                for (std::size_t i = 0; i < combined.words.size(); ++i) {
+                    combined.words[i] |= b->words[i];
+                }
+                ++b;
+                if (!dropEmpty || !zero(combined.words)) {
+                    ++out;
+                }
             }
             continue;
         }
-        Entry page = *entry;
-        const Entry*& other = fromA ? b : a;
-        const Entry* otherEnd = fromA ? bEnd : aEnd;
-        if (other != otherEnd && other->index == page.index) {
-            for (std::size_t i = 0; i < page.words.size(); ++i) {
-                page.words[i] |= other->words[i];
+        // A run comes first unless a page starts before it; it swallows what starts inside it.
+        bool runOfA = a->span > 1 && a->index <= b->index;
+        bool runOfB = b->span > 1 && b->index <= a->index;
+        if (!runOfA && !runOfB) {
+            copy(a->index < b->index ? *a++ : *b++);
+            continue;
+        }
+        const Entry* run = runOfA && (!runOfB || a->index <= b->index) ? a : b;
+        std::uint32_t start = run->index;
+        std::uint32_t end = run->end();
+        for (;;) {
+            if (a != aEnd && a->index < end) {
+                end = std::max(end, a->end());
+                ++a;
+            } else if (b != bEnd && b->index < end) {
+                end = std::max(end, b->end());
+                ++b;
+            } else {
+                break;
             }
-            ++other;
         }
-        if (!zero(page.words)) {
-            *out++ = page;
+        if (out != first && out[-1].span > 1 && out[-1].end() == start) {
+            out[-1].span = end - out[-1].index;
+        } else {
+            *out++ = Entry{start, end - start, FULL_WORDS};
         }
+    }
+    // What is left starts beyond everything written.
+    for (; a != aEnd; ++a) {
+        copy(*a);
+    }
+    for (; b != bEnd; ++b) {
+        copy(*b);
     }
     return static_cast<std::size_t>(out - first);
 }
@@ -403,7 +423,7 @@ void CompactLines::settle() const {
     }
     auto* merged = static_cast<Header*>(::operator new(sizeof(Header) + kept * sizeof(Page)));
     const Page* pages = pageData();
-    std::size_t count = unite(pages, pages + block_->size, waiting.data(), waiting.data() + waiting.size(),
+    std::size_t count = unite<true>(pages, pages + block_->size, waiting.data(), waiting.data() + waiting.size(),
                               reinterpret_cast<Page*>(merged + 1));
     *merged = Header{static_cast<std::uint32_t>(count), static_cast<std::uint32_t>(kept), 0, 0, nullptr};
     const_cast<CompactLines*>(this)->release();
@@ -674,7 +694,7 @@ void CompactLines::addAll(const CompactLines& other) {
     mine = pageSlots();
     auto* merged = static_cast<Header*>(::operator new(sizeof(Header) + (mine + theirs) * sizeof(Page)));
     const Page* own = pageData();
-    std::size_t count = unite(own, own + mine, otherPages, otherPages + theirs, reinterpret_cast<Page*>(merged + 1));
+    std::size_t count = unite<false>(own, own + mine, otherPages, otherPages + theirs, reinterpret_cast<Page*>(merged + 1));
     *merged = Header{static_cast<std::uint32_t>(count), static_cast<std::uint32_t>(mine + theirs), 0, 0, nullptr};
     release();
     block_ = merged;
