@@ -16,6 +16,9 @@ namespace {
 
 // Past this many empty pages, and when they are at least half of all, they are dropped.
 constexpr std::size_t EMPTY_PAGES_KEPT = 32;
+// A run with more entries than this after it is not split in place (that moves them all) but
+// moved to the waiting entries.
+constexpr std::size_t SPLIT_IN_PLACE_TAIL = 64;
 
 using Words = std::array<std::uint64_t, 8>;
 
@@ -448,15 +451,27 @@ void CompactLines::remove(int line) {
     std::size_t word = static_cast<std::size_t>(offset / WORD_BITS);
     bool emptied = false;
     if (std::size_t position = entryOf(index); position < pageSlots() && (pageData()[position].words[word] & bit) != 0) {
-        if (pageData()[position].span > 1) {
-            position = splitRun(position, index);
-        }
-        Words& words = pageData()[position].words;
-        block_->cursor = static_cast<std::uint32_t>(position);
-        words[word] &= ~bit;
-        if (isZero(words)) {
+        Page& entry = pageData()[position];
+        if (entry.span > 1 && block_->size - position - 1 > SPLIT_IN_PLACE_TAIL) {
+            // The run waits instead, where it splits in the side table below; its place stays as an empty page.
+            std::uint32_t start = entry.index;
+            std::uint32_t end = entry.end();
+            entry.span = 1;
+            entry.words = Words{};
             ++block_->emptyPages;
             emptied = true;
+            waitRun(start, end);
+        } else {
+            if (entry.span > 1) {
+                position = splitRun(position, index);
+            }
+            Words& words = pageData()[position].words;
+            block_->cursor = static_cast<std::uint32_t>(position);
+            words[word] &= ~bit;
+            if (isZero(words)) {
+                ++block_->emptyPages;
+                emptied = true;
+            }
         }
     }
     if (block_->pending != nullptr) {
@@ -611,6 +626,10 @@ void CompactLines::addRun(std::uint32_t start, std::uint32_t end) {
         std::memcpy(wordsFor(start), FULL_WORDS.data(), sizeof(Words));
         return;
     }
+    waitRun(start, end);
+}
+
+void CompactLines::waitRun(std::uint32_t start, std::uint32_t end) {
     if (block_->pending == nullptr) {
         block_->pending = new PendingPages();
     }

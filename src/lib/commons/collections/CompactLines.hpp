@@ -252,6 +252,8 @@ private:
     void setPageRange(std::int64_t from, std::int64_t to);
     /** Adds the full pages start to end - 1 (at least two). */
     void addRun(std::uint32_t start, std::uint32_t end);
+    /** Adds the full pages start to end - 1 to the waiting entries, joined with the waiting entries they meet. */
+    void waitRun(std::uint32_t start, std::uint32_t end);
     /** Replaces the array by the difference with other's array (both settled). */
     void subtractMerged(const CompactLines& other);
 

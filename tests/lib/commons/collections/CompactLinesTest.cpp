@@ -450,3 +450,46 @@ TEST(CompactLinesTest, TheWholeLineSpaceIsCheap) {
 }
 
 }  // namespace
+
+namespace {
+
+// A long run with many entries after it, worked on line by line in every order, against
+// the same lines held page by page (single adds never make runs).
+TEST(CompactLinesTest, WorkInsideALongRunAgreesWithPageByPage) {
+    CompactLines runs;
+    CompactLines pages;
+    runs.addRange(0, 512 * 1000 - 1);
+    for (int line = 0; line < 512 * 1000; ++line) {
+        pages.add(line);
+    }
+    for (int page = 0; page < 100; ++page) {
+        runs.add(1000000 + page * 1024);
+        pages.add(1000000 + page * 1024);
+    }
+    std::mt19937 random(11);
+    auto pick = [&](int limit) { return std::uniform_int_distribution<int>(0, limit)(random); };
+    for (int round = 0; round < 3000; ++round) {
+        int line = round < 500 ? (999 - round) * 512 + 3 : pick(1100000);  // first descending, then anywhere
+        if (round % 7 == 3) {
+            runs.add(line);
+            pages.add(line);
+        } else {
+            runs.remove(line);
+            pages.remove(line);
+        }
+        ASSERT_EQ(runs.contains(line), pages.contains(line)) << round;
+        int probe = pick(1100000);
+        ASSERT_EQ(runs.contains(probe), pages.contains(probe)) << round;
+        if (round % 250 == 0) {
+            ASSERT_EQ(runsOf(runs), runsOf(pages)) << round;
+            ASSERT_EQ(runs.size(), pages.size()) << round;
+        }
+    }
+    EXPECT_EQ(runsOf(runs), runsOf(pages));
+    CompactLines holes = parsed("10-100000,300000-300511");
+    runs.removeAll(holes);
+    pages.removeAll(holes);
+    EXPECT_EQ(runsOf(runs), runsOf(pages));
+}
+
+}  // namespace
