@@ -363,14 +363,11 @@ std::size_t CompactLines::splitRun(std::size_t position, std::uint32_t index) {
     return at;
 }
 
-bool CompactLines::clearBits(std::uint32_t index, const Word* mask, bool splitRuns) {
+bool CompactLines::clearBits(std::uint32_t index, const Word* mask) {
     std::size_t position = entryOf(index);
     if (position < pageSlots()) {
         if (pageData()[position].span > 1) {
-            if (!splitRuns) {
-                return false;
-            }
-            position = splitRun(position, index);
+            return false;
         }
         Word* words = pageData()[position].words.data();
         block_->cursor = static_cast<std::uint32_t>(position);
@@ -744,7 +741,7 @@ void CompactLines::removeAll(const CompactLines& other) {
     const Page* otherPages = other.pageData();
     for (std::size_t k = 0, n = other.pageSlots(); k < n; ++k) {
         const Page& page = otherPages[k];
-        if (page.span > 1 || !clearBits(page.index, page.words.data(), false)) {
+        if (page.span > 1 || !clearBits(page.index, page.words.data())) {
             // Runs on either side: one sequential pass over both arrays (what was cleared so far stays cleared).
             settle();
             if (block_ != nullptr) {

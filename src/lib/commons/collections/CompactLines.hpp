@@ -238,9 +238,9 @@ private:
     Page* pendingPageFor(std::uint32_t index);
     /** The words of the page, created empty when missing; the caller only sets bits in them. */
     Word* wordsFor(std::uint32_t index);
-    /** Clears the bits of `mask` in page `index` of the array and the waiting entries; false when a run of the array
-     * holds it and `splitRuns` is false (nothing changed then). */
-    bool clearBits(std::uint32_t index, const Word* mask, bool splitRuns);
+    /** Clears the bits of `mask` in page `index` of the array and the waiting entries; false (and nothing
+     * changed) when a run of the array holds the page. */
+    bool clearBits(std::uint32_t index, const Word* mask);
     /** Replaces the run at `position` by the runs around page `index` and that page, full; answers its position. */
     std::size_t splitRun(std::size_t position, std::uint32_t index);
     /** Drops the array's empty pages once they are many. */
