@@ -39,17 +39,23 @@ def lcov_file_record(rng, index):
     return "".join(parts)
 
 
-def write_lcov(path, megabytes):
+def write_file_records(path, megabytes, file_record, header=""):
+    """Writes file_record(rng, index) for index 0, 1, ... until the file holds MEGABYTES."""
     rng = random.Random(42)
     target = megabytes * 1000 * 1000
     written = 0
     index = 0
     with open(path, "w", encoding="utf-8", newline="\n") as out:
+        out.write(header)
         while written < target:
-            record = lcov_file_record(rng, index)
+            record = file_record(rng, index)
             out.write(record)
             written += len(record)
             index += 1
+
+
+def write_lcov(path, megabytes):
+    write_file_records(path, megabytes, lcov_file_record)
 
 
 def gcov_text(rng, index):
@@ -91,17 +97,7 @@ def go_file_blocks(rng, index):
 
 
 def write_go(path, megabytes):
-    rng = random.Random(42)
-    target = megabytes * 1000 * 1000
-    written = 0
-    index = 0
-    with open(path, "w", encoding="utf-8", newline="\n") as out:
-        out.write("mode: count\n")
-        while written < target:
-            blocks = go_file_blocks(rng, index)
-            out.write(blocks)
-            written += len(blocks)
-            index += 1
+    write_file_records(path, megabytes, go_file_blocks, header="mode: count\n")
 
 
 def main():
