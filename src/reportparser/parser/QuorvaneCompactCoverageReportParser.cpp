@@ -8,6 +8,9 @@
 #include "engine/commons/util/JsonSerializationException.hpp"
 #include "engine/commons/util/JsonUtils.hpp"
 #include "reportparser/ReportParserException.hpp"
+#include "lib/commons/filesystem/FileSystemUtils.hpp"
+#include "lib/commons/io/FileInputStream.hpp"
+#include "reportparser/compact/ParallelCompactReportReader.hpp"
 #include "reportparser/compact/QuorvaneCompactCoverageReportHandler.hpp"
 #include "reportparser/compact/ReportFileJsonSource.hpp"
 #include "reportparser/model/QuorvaneCompactCoverageReport.hpp"
@@ -28,6 +31,8 @@ using halvenot::engine::commons::util::JsonScalar;
 using halvenot::engine::commons::util::JsonSerializationException;
 using halvenot::engine::commons::util::JsonUtils;
 using halvenot::engine::sourcecode::coverage::CoverageInfoRetriever;
+using halvenot::lib::commons::filesystem::FileSystemUtils;
+using halvenot::lib::commons::io::ETextEncoding;
 using compact::QuorvaneCompactCoverageReportHandler;
 using model::QuorvaneCompactCoverageReport;
 using Entry = std::optional<QuorvaneCompactCoverageReport::CompactCoverageFileInfo>;
@@ -200,6 +205,14 @@ void QuorvaneCompactCoverageReportParser::parseCoverageReportFile(const std::fil
     if (!utils::ReportFilePieces::isWorthReadingInPieces(file)) {
         CoverageReportParserBase::parseCoverageReportFile(file, retriever);
         return;
+    }
+    {
+        halvenot::lib::commons::io::FileInputStream stream(file);
+        auto reader = FileSystemUtils::streamReader(stream, ETextEncoding::UTF_8);
+        auto pieces = [&reader](std::string& text) { return reader.read(text); };
+        if (compact::ParallelCompactReportReader::tryReadAndApply(pieces, retriever)) {
+            return;
+        }
     }
     compact::ReportFileJsonSource source(file);
     readAndApply(source, retriever);

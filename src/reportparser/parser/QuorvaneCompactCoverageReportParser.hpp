@@ -22,7 +22,11 @@ public:
     void parseCoverageReport(std::string_view reportContent,
                              halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& retriever) override;
 
-    /** A large file is decoded and read as the JSON reader pulls it. */
+    /**
+     * A large file is decoded as it is read, and its entries are read on several threads
+     * (ParallelCompactReportReader); a document that reader does not follow is read again
+     * from its start, as the JSON reader pulls it.
+     */
     void parseCoverageReportFile(const std::filesystem::path& file,
                                  halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& retriever) override;
 };

@@ -8,6 +8,7 @@
 #include "lib/commons/filesystem/FileSystemUtils.hpp"
 #include "lib/commons/string/StringUtils.hpp"
 #include "reportparser/ReportParserException.hpp"
+#include "reportparser/compact/CompactRegistryDescription.hpp"
 #include "reportparser/utils/ReportFilePieces.hpp"
 #include "support/TemporaryDirectory.hpp"
 
@@ -20,25 +21,12 @@ using quorvane::reportparser::parser::QuorvaneCompactCoverageReportParser;
 using quorvane::reportparser::utils::ReportFilePieces;
 using quorvane::tests::support::TemporaryDirectory;
 
-// "path:fully|partially|uncovered|probe lines" per known path, in the order they became known.
-std::string describe(const CoverageInfoRetriever& retriever) {
-    std::string text;
-    for (const auto& [path, info] : retriever.getAllLineCoverage()) {
-        text += (text.empty() ? "" : ";") + path + ":" + info.getFullyCoveredLines().toString() + "|" +
-                info.getPartiallyCoveredLines().toString() + "|" + info.getUncoveredLines().toString() + "|";
-        if (const auto* probes = retriever.getAllProbeCoverage().find(path)) {
-            for (const auto& probe : probes->getProbes()) {
-                text += std::to_string(probe->getLine()) + " ";
-            }
-        }
-    }
-    return text;
-}
+using quorvane::reportparser::testing::describeCompactRegistry;
 
 std::string parsed(std::string_view report) {
     CoverageInfoRetriever retriever(true);
     QuorvaneCompactCoverageReportParser().parseCoverageReport(report, retriever);
-    return describe(retriever);
+    return describeCompactRegistry(retriever);
 }
 
 TEST(QuorvaneCompactCoverageReportParserTest, MergesLinesAndReplacesProbes) {
@@ -96,7 +84,7 @@ TEST(QuorvaneCompactCoverageReportParserTest, RefusesWhatNoWrittenReportLacks) {
             EXPECT_EQ(failure.toString().substr(0, std::string_view(c.message).size()), c.message) << c.report;
         }
         // what came before the faulty entry stays applied
-        EXPECT_EQ(describe(retriever), std::string(c.report).find("\"A\"") != std::string::npos ? "A:1|||" : "");
+        EXPECT_EQ(describeCompactRegistry(retriever), std::string(c.report).find("\"A\"") != std::string::npos ? "A:1|||" : "");
     }
     CoverageInfoRetriever retriever(true);
     EXPECT_THROW(QuorvaneCompactCoverageReportParser().parseCoverageReport(
@@ -104,27 +92,56 @@ TEST(QuorvaneCompactCoverageReportParserTest, RefusesWhatNoWrittenReportLacks) {
                  AssertionError);
 }
 
-// A file large enough to be read as the JSON reader pulls it gives what its whole text gives.
-TEST(QuorvaneCompactCoverageReportParserTest, LargeFileReadInPiecesGivesTheSameAsItsText) {
-    std::string report = "{\"coverage\":[";
-    for (int entry = 0; report.size() < ReportFilePieces::PIECEWISE_THRESHOLD + (1 << 20); ++entry) {
-        report.append(entry == 0 ? "" : ",").append("{\"filePath\":\"src/\xC3\xA9").append(std::to_string(entry % 3000));
-        report.append(entry % 5 == 0 ? "\xFF" : "").append("\",\"fullyCoveredLines\":\"");
-        report.append(std::to_string(entry % 40 + 1)).append("-").append(std::to_string(entry % 40 + 30));
-        report.append("\",\"uncoveredLines\":\"").append(std::to_string(entry % 70 + 1)).append("\"}");
+/** The registry the read leaves, followed by the failure's text form when it throws. */
+template <class Read>
+std::string outcome(Read&& read) {
+    CoverageInfoRetriever retriever(true);
+    try {
+        read(retriever);
+    } catch (const halvenot::lib::commons::error::Throwable& failure) {
+        return describeCompactRegistry(retriever) + " failed: " + failure.toString();
     }
-    report += "]}";
+    return describeCompactRegistry(retriever);
+}
+
+// A file large enough to be read in pieces (on several threads where it has the written shape)
+// gives what its whole text gives, the exact failure of a faulty entry included.
+TEST(QuorvaneCompactCoverageReportParserTest, LargeFileReadInPiecesGivesTheSameAsItsText) {
+    std::string entries;
+    for (int entry = 0; entries.size() < ReportFilePieces::PIECEWISE_THRESHOLD + (1 << 20); ++entry) {
+        entries.append(entry == 0 ? "" : ",").append("{\"filePath\":\"src/\xC3\xA9").append(std::to_string(entry % 3000));
+        entries.append(entry % 5 == 0 ? "\xFF" : "").append("\",\"fullyCoveredLines\":\"");
+        entries.append(std::to_string(entry % 40 + 1)).append("-").append(std::to_string(entry % 40 + 30));
+        entries.append("\",\"uncoveredLines\":\"").append(std::to_string(entry % 70 + 1)).append("\"");
+        if (entry % 7 == 0) {
+            entries.append(",\"coverageProbes\":[{\"type\":\"statement\",\"line\":").append(std::to_string(entry % 11));
+            entries.append(",\"executionCount\":1}]");
+        }
+        entries.append("}");
+    }
+    const std::string reports[] = {
+        "{\"version\":1,\"coverage\":[" + entries + "]}",
+        // not followed on several threads: read again as a whole
+        "{\"coverage\":[" + entries + "]/* done */}",
+        "{\"coverage\":[" + entries + ",{\"filePath\":\"late\",\"fullyCoveredLines\":\"1\"},null]}",
+        "{\"coverage\":[" + entries + ",{\"filePath\":\"late\",\"fullyCoveredLines\":\"1-x\"}]}",
+    };
     TemporaryDirectory directory;
-    for (const std::string& mark : {std::string(), std::string("\xEF\xBB\xBF")}) {
-        auto file = directory.writeFile("large.json", mark + report);
-        CoverageInfoRetriever whole(true);
-        QuorvaneCompactCoverageReportParser().parseCoverageReport(
-            halvenot::lib::commons::string::StringUtils::bytesToString(
-                halvenot::lib::commons::filesystem::FileSystemUtils::readFileBinary(file)),
-            whole);
-        CoverageInfoRetriever pieces(true);
-        QuorvaneCompactCoverageReportParser().parseCoverageReportFile(file, pieces);
-        EXPECT_EQ(describe(pieces), describe(whole));
+    for (const std::string& report : reports) {
+        for (const std::string& mark : {std::string(), std::string("\xEF\xBB\xBF")}) {
+            auto file = directory.writeFile("large.json", mark + report);
+            std::string whole = outcome([&](CoverageInfoRetriever& retriever) {
+                QuorvaneCompactCoverageReportParser().parseCoverageReport(
+                    halvenot::lib::commons::string::StringUtils::bytesToString(
+                        halvenot::lib::commons::filesystem::FileSystemUtils::readFileBinary(file)),
+                    retriever);
+            });
+            std::string pieces = outcome([&](CoverageInfoRetriever& retriever) {
+                QuorvaneCompactCoverageReportParser().parseCoverageReportFile(file, retriever);
+            });
+            EXPECT_TRUE(pieces == whole) << report.substr(report.size() - 60) << "\n" << pieces.substr(pieces.size() - 300)
+                                         << "\n" << whole.substr(whole.size() - 300);
+        }
     }
 }
 

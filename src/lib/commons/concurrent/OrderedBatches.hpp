@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <deque>
 #include <future>
+#include <optional>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 #include <utility>
 
 namespace halvenot::lib::commons::concurrent {
@@ -47,24 +49,56 @@ public:
      */
     template <class Make, class Use>
     static void run(std::size_t count, std::size_t batchSize, const Make& make, const Use& use) {
-        using Result = decltype(make(std::size_t{}, std::size_t{}));
         batchSize = std::max<std::size_t>(batchSize, 1);
-        // Declared after make, so that leaving early waits for the started batches while make is still there.
-        std::deque<std::future<Result>> batches;
         std::size_t next = 0;
-        auto start = [&] {
-            std::size_t end = next + std::min(batchSize, count - next);
-            batches.push_back(onThread([&make, next, end] { return make(next, end); }));
-            next = end;
+        auto nextRange = [&]() -> std::optional<std::pair<std::size_t, std::size_t>> {
+            if (next >= count) {
+                return std::nullopt;
+            }
+            std::size_t begin = next;
+            next += std::min(batchSize, count - next);
+            return std::pair(begin, next);
         };
-        std::size_t ahead = 2 * workers();
-        while (next < count && batches.size() < ahead) {
+        stream(2 * workers(), nextRange,
+               [&make](std::pair<std::size_t, std::size_t>&& range) { return make(range.first, range.second); }, use);
+    }
+
+    /**
+     * The same for work whose batches are only known as they come: next() gives the input of
+     * the next batch (a std::optional; none ends the work) on the calling thread, make(input)
+     * runs on a worker thread with at most `ahead` batches made or waiting, and use(result)
+     * runs on the calling thread in the order of the inputs. next is called between uses,
+     * so it may look at what use has done. Failures are handled as by run().
+     */
+    template <class Next, class Make, class Use>
+    static void stream(std::size_t ahead, Next&& next, const Make& make, const Use& use) {
+        using Input = typename std::invoke_result_t<Next&>::value_type;
+        using Result = std::invoke_result_t<const Make&, Input&&>;
+        struct Batch {
+            Input input;
+            std::future<Result> result;
+        };
+        // Declared after make, so that leaving early waits for the started batches while make
+        // is still there; the deque never moves a batch, so its input stays where make reads it.
+        std::deque<Batch> batches;
+        bool more = true;
+        auto start = [&] {
+            std::optional<Input> input = next();
+            if (!input) {
+                more = false;
+                return;
+            }
+            Batch& batch = batches.emplace_back(Batch{std::move(*input), {}});
+            batch.result = onThread([&make, &batch] { return make(std::move(batch.input)); });
+        };
+        ahead = std::max<std::size_t>(ahead, 1);
+        while (more && batches.size() < ahead) {
             start();
         }
         while (!batches.empty()) {
-            Result result = batches.front().get();
+            Result result = batches.front().result.get();
             batches.pop_front();
-            if (next < count) {
+            if (more) {
                 start();
             }
             use(std::move(result));

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "engine/sourcecode/coverage/CoverageInfoRetriever.hpp"
+
+namespace quorvane::reportparser::testing {
+
+/** "path:fully|partially|uncovered|probe lines" per known path, in the order they became known. */
+inline std::string describeCompactRegistry(const halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& retriever) {
+    std::string text;
+    for (const auto& [path, info] : retriever.getAllLineCoverage()) {
+        text += (text.empty() ? "" : ";") + path + ":" + info.getFullyCoveredLines().toString() + "|" +
+                info.getPartiallyCoveredLines().toString() + "|" + info.getUncoveredLines().toString() + "|";
+        if (const auto* probes = retriever.getAllProbeCoverage().find(path)) {
+            for (const auto& probe : probes->getProbes()) {
+                text += std::to_string(probe->getLine()) + " ";
+            }
+        }
+    }
+    return text;
+}
+
+}  // namespace quorvane::reportparser::testing
