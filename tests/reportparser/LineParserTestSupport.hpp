@@ -23,7 +23,7 @@ using halvenot::engine::sourcecode::coverage::LineCoverageInfo;
 inline std::string describe(const CoverageInfoRetriever& retriever) {
     std::string text;
     for (const auto& [path, info] : retriever.getAllLineCoverage()) {
-        text += path + ": F=" + info.getFullyCoveredLines().toString() +
+        text += std::string(path) + ": F=" + info.getFullyCoveredLines().toString() +
                 " P=" + info.getPartiallyCoveredLines().toString() + " N=" + info.getUncoveredLines().toString() +
                 "\n";
     }

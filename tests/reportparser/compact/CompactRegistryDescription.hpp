@@ -10,7 +10,9 @@ namespace quorvane::reportparser::testing {
 inline std::string describeCompactRegistry(const halvenot::engine::sourcecode::coverage::CoverageInfoRetriever& retriever) {
     std::string text;
     for (const auto& [path, info] : retriever.getAllLineCoverage()) {
-        text += (text.empty() ? "" : ";") + path + ":" + info.getFullyCoveredLines().toString() + "|" +
+        text += text.empty() ? "" : ";";
+        text.append(path).append(":");
+        text += info.getFullyCoveredLines().toString() + "|" +
                 info.getPartiallyCoveredLines().toString() + "|" + info.getUncoveredLines().toString() + "|";
         if (const auto* probes = retriever.getAllProbeCoverage().find(path)) {
             for (const auto& probe : probes->getProbes()) {

@@ -31,7 +31,7 @@ constexpr auto CTC = ECoverageFormat::CTC;
 std::string describeProbes(const CoverageInfoRetriever& retriever) {
     std::string text;
     for (const auto& [path, info] : retriever.getAllProbeCoverage()) {
-        text += path + ":";
+        text += std::string(path) + ":";
         for (const auto& probe : info.getProbes()) {
             if (const auto* statement = dynamic_cast<const SimpleStatementCoverageProbe*>(probe.get())) {
                 text += " stmt " + std::to_string(statement->getLine()) + "x" +

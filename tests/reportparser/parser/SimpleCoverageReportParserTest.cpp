@@ -27,7 +27,8 @@ std::string describe(const CoverageInfoRetriever& retriever) {
     for (const auto& [path, info] : retriever.getAllLineCoverage()) {
         EXPECT_TRUE(info.getPartiallyCoveredLines().isEmpty());
         EXPECT_TRUE(info.getUncoveredLines().isEmpty());
-        text += (text.empty() ? "" : ";") + path + ":" + info.getFullyCoveredLines().toString();
+        text += text.empty() ? "" : ";";
+        text.append(path).append(":").append(info.getFullyCoveredLines().toString());
     }
     return text;
 }

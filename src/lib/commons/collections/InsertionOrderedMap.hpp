@@ -1,9 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -21,11 +24,20 @@ namespace halvenot::lib::commons::collections {
  * slots, so each key is stored once and an entry costs the index a few bytes rather
  * than a node. A map with text keys also answers lookups by string views, without
  * making a key first.
+ *
+ * A map with text keys keeps the text of its keys in blocks of its own and its entries
+ * hold views of it: a key costs its bytes, not a string object plus a heap chunk. The
+ * views stay valid as long as the map (also when it is moved), until clear().
  */
 template <class K, class V, class Hash = std::hash<K>, class Equal = std::equal_to<K>>
 class InsertionOrderedMap {
+    static constexpr bool IS_TEXT_KEYED = std::is_same_v<K, std::string> && std::is_same_v<Hash, std::hash<std::string>> &&
+                                          std::is_same_v<Equal, std::equal_to<std::string>>;
+
 public:
-    using Entry = std::pair<const K, V>;
+    /** How an entry holds its key: a view of the map's own copy for text keys. */
+    using StoredKey = std::conditional_t<IS_TEXT_KEYED, std::string_view, K>;
+    using Entry = std::pair<const StoredKey, V>;
     using iterator = typename std::deque<Entry>::iterator;
     using const_iterator = typename std::deque<Entry>::const_iterator;
 
@@ -53,6 +65,24 @@ public:
     bool contains(const Q& key) const {
         return find(key) != nullptr;
     }
+
+    static constexpr std::size_t NO_POSITION = static_cast<std::size_t>(-1);
+
+    /** Where the key's entry stands in insertion order (see at()), or NO_POSITION. */
+    template <class Q>
+    std::size_t positionOf(const Q& key) const {
+        std::size_t found;
+        if constexpr (IS_TEXT_KEYED) {
+            found = findNumberAs(std::string_view(key));
+        } else {
+            found = findNumberAs<K>(key);
+        }
+        return found == 0 ? NO_POSITION : found - 1;
+    }
+
+    /** The entry at the position in insertion order (below size()). */
+    Entry& at(std::size_t position) { return entries_[position]; }
+    const Entry& at(std::size_t position) const { return entries_[position]; }
 
     /** The value of the key; on first use `create()` makes it and it is stored (the key is copied only then). */
     template <class Q, class Factory>
@@ -83,6 +113,7 @@ public:
     void clear() {
         slots_.clear();
         entries_.clear();
+        keyText_ = KeyText();
     }
     bool empty() const { return entries_.empty(); }
 
@@ -92,8 +123,6 @@ public:
     const_iterator end() const { return entries_.end(); }
 
 private:
-    static constexpr bool IS_TEXT_KEYED = std::is_same_v<K, std::string> && std::is_same_v<Hash, std::hash<std::string>> &&
-                                          std::is_same_v<Equal, std::equal_to<std::string>>;
 
     /** A used slot holds the entry's position plus one; zero marks a free slot. */
     struct Slot {
@@ -112,7 +141,7 @@ private:
     }
 
     template <class Q>
-    static bool sameKey(const K& stored, const Q& key) {
+    static bool sameKey(const StoredKey& stored, const Q& key) {
         if constexpr (IS_TEXT_KEYED) {
             return std::string_view(stored) == std::string_view(key);
         } else {
@@ -125,23 +154,32 @@ private:
         return entries_.empty() ? nullptr : findHashed(key, hashOf(key));
     }
 
+    /** The entry's position plus one, or zero. */
+    template <class Q>
+    std::size_t findNumberAs(const Q& key) const {
+        return entries_.empty() ? 0 : findNumber(key, hashOf(key));
+    }
+
     template <class Q>
     V* findHashed(const Q& key, std::size_t hash) {
+        std::size_t number = findNumber(key, hash);
+        return number == 0 ? nullptr : &entries_[number - 1].second;
+    }
+
+    template <class Q>
+    std::size_t findNumber(const Q& key, std::size_t hash) const {
         if (slots_.empty()) {
-            return nullptr;
+            return 0;
         }
         auto shortHash = static_cast<std::uint32_t>(hash);
         std::size_t mask = slots_.size() - 1;
         for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
             const Slot& slot = slots_[i];
             if (slot.position == 0) {
-                return nullptr;
+                return 0;
             }
-            if (slot.hash == shortHash) {
-                Entry& entry = entries_[slot.position - 1];
-                if (sameKey(entry.first, key)) {
-                    return &entry.second;
-                }
+            if (slot.hash == shortHash && sameKey(entries_[slot.position - 1].first, key)) {
+                return slot.position;
             }
         }
     }
@@ -160,7 +198,11 @@ private:
         if ((entries_.size() + 1) * 2 > slots_.size()) {
             grow();
         }
-        entries_.emplace_back(K(key), std::move(value));
+        if constexpr (IS_TEXT_KEYED) {
+            entries_.emplace_back(keyText_.keep(std::string_view(key)), std::move(value));
+        } else {
+            entries_.emplace_back(K(key), std::move(value));
+        }
         place(static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(entries_.size()));
         return entries_.back().second;
     }
@@ -184,7 +226,55 @@ private:
         }
     }
 
+    /**
+     * The text of the keys, packed into blocks that never move or shrink; a key longer than
+     * a block gets a block of its own.
+     */
+    class KeyText {
+    public:
+        KeyText() = default;
+        KeyText(KeyText&& other) noexcept { swap(other); }
+        KeyText& operator=(KeyText&& other) noexcept {
+            KeyText gone(std::move(other));
+            swap(gone);
+            return *this;
+        }
+
+        std::string_view keep(std::string_view text) {
+            if (text.empty()) {
+                return {};
+            }
+            if (text.size() > left_) {
+                std::size_t size = std::max(text.size(), BLOCK_BYTES);
+                blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+                free_ = blocks_.back().get();
+                left_ = size;
+            }
+            char* kept = free_;
+            std::memcpy(kept, text.data(), text.size());
+            free_ += text.size();
+            left_ -= text.size();
+            return {kept, text.size()};
+        }
+
+    private:
+        // Big enough that the unused end of a block is little, small enough for a small map.
+        static constexpr std::size_t BLOCK_BYTES = std::size_t{1} << 14;
+
+        void swap(KeyText& other) noexcept {
+            blocks_.swap(other.blocks_);
+            std::swap(free_, other.free_);
+            std::swap(left_, other.left_);
+        }
+
+        std::vector<std::unique_ptr<char[]>> blocks_;
+        char* free_ = nullptr;
+        std::size_t left_ = 0;
+    };
+
     std::deque<Entry> entries_;
+    // Empty unless the keys are text.
+    KeyText keyText_;
     // Size a power of two, at most half used.
     std::vector<Slot> slots_;
 };

@@ -23,7 +23,7 @@ TEST(CoverageInfoRetrieverTest, HandsOutOneStableObjectPerExactPath) {
 
     std::vector<std::string> order;
     for (const auto& [path, info] : retriever.getAllLineCoverage()) {
-        order.push_back(path);
+        order.emplace_back(path);
     }
     EXPECT_EQ(order.front(), "src/a.c");
     EXPECT_EQ(order[1], "file0");

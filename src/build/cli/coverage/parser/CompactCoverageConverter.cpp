@@ -63,6 +63,39 @@ bool precedesInUtf16(std::string_view left, std::string_view right, std::size_t 
     return left.size() < right.size();
 }
 
+/** The registry's tables as the report's paths refer to them. */
+class PathTables {
+public:
+    explicit PathTables(CoverageInfoRetriever& retriever)
+        : lines_(retriever.getAllLineCoverage()), probes_(retriever.getAllProbeCoverage()) {}
+
+    std::string_view pathOf(const PathCoverage& path) const {
+        return path.lines != PathCoverage::NONE ? lines_.at(path.lines).first : probes_.at(path.probes).first;
+    }
+    LineCoverageInfo* linesOf(const PathCoverage& path) const {
+        return path.lines != PathCoverage::NONE ? &lines_.at(path.lines).second : nullptr;
+    }
+    const ProbeCoverageInfo* probesOf(const PathCoverage& path) const {
+        return path.probes != PathCoverage::NONE ? &probes_.at(path.probes).second : nullptr;
+    }
+
+    /** The report's paths: each looked up once, not yet in order. */
+    std::vector<PathCoverage> reported(bool includeUncoveredLines) const;
+
+    /** The memory of the path a little ahead in a walk, asked for early to overlap the waits. */
+    void prefetchPath(const PathCoverage& path) const {
+        if (path.lines != PathCoverage::NONE) {
+            __builtin_prefetch(&lines_.at(path.lines));
+        } else {
+            __builtin_prefetch(&probes_.at(path.probes));
+        }
+    }
+
+private:
+    CoverageInfoRetriever::LineCoverageTable& lines_;
+    CoverageInfoRetriever::ProbeCoverageTable& probes_;
+};
+
 /** Bytes of a path ranked at once by one integer comparison. */
 constexpr std::size_t KEY_BYTES = 7;
 
@@ -87,37 +120,41 @@ std::uint64_t keyAt(std::string_view path, std::size_t depth) {
  * agree go a round deeper, so the texts themselves are read about once per round rather
  * than at every comparison. Runs holding a text that has ended are finished by comparison.
  */
-void sortByRank(PathCoverage* first, PathCoverage* last, std::size_t depth) {
+void sortByRank(const PathTables& tables, PathCoverage* first, PathCoverage* last, std::size_t depth) {
     constexpr std::ptrdiff_t SMALL_RUN = 16;
-    auto byText = [depth](const PathCoverage& left, const PathCoverage& right) {
-        return precedesInUtf16(left.path, right.path, depth);
+    auto byText = [&tables, depth](const PathCoverage& left, const PathCoverage& right) {
+        return precedesInUtf16(tables.pathOf(left), tables.pathOf(right), depth);
     };
     if (last - first < SMALL_RUN) {
         std::sort(first, last, byText);
         return;
     }
-    // The texts lie scattered: asking for them a few paths ahead overlaps the waits.
+    // The entries and their texts lie scattered: asking for them a few paths ahead (the
+    // entry first, its text once the entry is near) overlaps the waits.
     constexpr std::ptrdiff_t AHEAD = 16;
     for (PathCoverage* path = first; path != last; ++path) {
-        if (last - path > AHEAD) {
-            __builtin_prefetch(path[AHEAD].path.data() + depth);
+        if (last - path > 2 * AHEAD) {
+            tables.prefetchPath(path[2 * AHEAD]);
         }
-        path->sortKey = keyAt(path->path, depth);
+        if (last - path > AHEAD) {
+            __builtin_prefetch(tables.pathOf(path[AHEAD]).data() + depth);
+        }
+        path->sortKey = keyAt(tables.pathOf(*path), depth);
     }
     std::sort(first, last, [](const PathCoverage& left, const PathCoverage& right) { return left.sortKey < right.sortKey; });
     std::size_t next = depth + KEY_BYTES;
     for (PathCoverage* run = first; run != last;) {
         PathCoverage* runEnd = run + 1;
-        bool ended = run->path.size() <= next;
+        bool ended = tables.pathOf(*run).size() <= next;
         while (runEnd != last && runEnd->sortKey == run->sortKey) {
-            ended = ended || runEnd->path.size() <= next;
+            ended = ended || tables.pathOf(*runEnd).size() <= next;
             ++runEnd;
         }
         if (runEnd - run > 1) {
             if (ended) {
                 std::sort(run, runEnd, byText);
             } else {
-                sortByRank(run, runEnd, next);
+                sortByRank(tables, run, runEnd, next);
             }
         }
         run = runEnd;
@@ -130,13 +167,13 @@ void sortByRank(PathCoverage* first, PathCoverage* last, std::size_t depth) {
  * range is sorted by itself. The paths are distinct, so the sorted ranges side by side
  * are the whole order.
  */
-void sortPaths(std::vector<PathCoverage>& paths) {
+void sortPaths(const PathTables& tables, std::vector<PathCoverage>& paths) {
     constexpr std::size_t PARALLEL_FROM = std::size_t{1} << 15;
     constexpr std::size_t SAMPLES_PER_RANGE = 64;
     constexpr std::size_t CHUNK = std::size_t{1} << 13;
     std::size_t ranges = OrderedBatches::workers();
     if (paths.size() < PARALLEL_FROM || ranges < 2) {
-        sortByRank(paths.data(), paths.data() + paths.size(), 0);
+        sortByRank(tables, paths.data(), paths.data() + paths.size(), 0);
         return;
     }
     auto precedes = [](std::string_view left, std::string_view right) { return precedesInUtf16(left, right); };
@@ -145,7 +182,7 @@ void sortPaths(std::vector<PathCoverage>& paths) {
     std::vector<std::string_view> sample;
     sample.reserve(sampleCount);
     for (std::size_t i = 0; i < sampleCount; ++i) {
-        sample.push_back(paths[i * step].path);
+        sample.push_back(tables.pathOf(paths[i * step]));
     }
     std::sort(sample.begin(), sample.end(), precedes);
     // Range r holds the paths from splitters[r - 1] (included) to splitters[r] (excluded).
@@ -157,7 +194,7 @@ void sortPaths(std::vector<PathCoverage>& paths) {
         paths.size(), CHUNK,
         [&](std::size_t begin, std::size_t end) {
             for (std::size_t i = begin; i < end; ++i) {
-                auto above = std::upper_bound(splitters.begin(), splitters.end(), paths[i].path, precedes);
+                auto above = std::upper_bound(splitters.begin(), splitters.end(), tables.pathOf(paths[i]), precedes);
                 paths[i].sortKey = static_cast<std::uint64_t>(above - splitters.begin());
             }
             return 0;
@@ -172,7 +209,7 @@ void sortPaths(std::vector<PathCoverage>& paths) {
     OrderedBatches::run(
         ranges, 1,
         [&](std::size_t begin, std::size_t) {
-            sortByRank(bounds[begin], bounds[begin + 1], 0);
+            sortByRank(tables, bounds[begin], bounds[begin + 1], 0);
             return 0;
         },
         [](int) {});
@@ -187,26 +224,42 @@ bool hasCoverage(const LineCoverageInfo* lines, const ProbeCoverageInfo* probes)
     return probes != nullptr && !probes->getProbes().empty();
 }
 
-/** The paths the report keeps, each looked up once, in UTF-16 order. */
-std::vector<PathCoverage> reportedPaths(CoverageInfoRetriever& retriever, bool includeUncoveredLines) {
-    auto& lineTable = retriever.getAllLineCoverage();
-    auto& probeTable = retriever.getAllProbeCoverage();
+std::uint32_t asReference(std::size_t position) {
+    return position == CoverageInfoRetriever::LineCoverageTable::NO_POSITION ? PathCoverage::NONE
+                                                                              : static_cast<std::uint32_t>(position);
+}
+
+std::vector<PathCoverage> PathTables::reported(bool includeUncoveredLines) const {
+    // Mostly the paths with probes have lines too: counted first, the list is made at its size.
+    std::vector<std::uint32_t> probesOnly;
+    for (std::size_t position = 0; position < probes_.size(); ++position) {
+        if (!lines_.contains(probes_.at(position).first)) {
+            probesOnly.push_back(static_cast<std::uint32_t>(position));
+        }
+    }
     std::vector<PathCoverage> paths;
-    paths.reserve(lineTable.size() + probeTable.size());
-    auto add = [&](const std::string& path, LineCoverageInfo* lines, ProbeCoverageInfo* probes) {
-        if (includeUncoveredLines || hasCoverage(lines, probes)) {
-            paths.push_back({path, lines, probes, 0});
+    paths.reserve(lines_.size() + probesOnly.size());
+    auto add = [&](PathCoverage path) {
+        if (includeUncoveredLines || hasCoverage(linesOf(path), probesOf(path))) {
+            paths.push_back(path);
         }
     };
-    for (auto& [path, lines] : lineTable) {
-        add(path, &lines, probeTable.empty() ? nullptr : probeTable.find(path));
+    for (std::size_t position = 0; position < lines_.size(); ++position) {
+        std::uint32_t probes =
+            probes_.empty() ? PathCoverage::NONE : asReference(probes_.positionOf(lines_.at(position).first));
+        add({0, static_cast<std::uint32_t>(position), probes});
     }
-    for (auto& [path, probes] : probeTable) {
-        if (!lineTable.contains(path)) {
-            add(path, nullptr, &probes);
-        }
+    for (std::uint32_t position : probesOnly) {
+        add({0, PathCoverage::NONE, position});
     }
-    sortPaths(paths);
+    return paths;
+}
+
+/** The paths the report keeps, each looked up once, in UTF-16 order. */
+std::vector<PathCoverage> reportedPaths(CoverageInfoRetriever& retriever, bool includeUncoveredLines) {
+    PathTables tables(retriever);
+    std::vector<PathCoverage> paths = tables.reported(includeUncoveredLines);
+    sortPaths(tables, paths);
     return paths;
 }
 
@@ -231,11 +284,11 @@ CompactCoverageFileInfo takeFileInfo(std::string_view path, LineCoverageInfo* li
  * Hands the line sets of a written entry back to its registry entry, so that they are
  * freed with the registry, in the order they were made.
  */
-void giveBack(const PathCoverage& path, CompactCoverageFileInfo&& entry) {
-    if (path.lines == nullptr) {
+void giveBack(LineCoverageInfo* registryLines, CompactCoverageFileInfo&& entry) {
+    if (registryLines == nullptr) {
         return;
     }
-    LineCoverageInfo& lines = *path.lines;
+    LineCoverageInfo& lines = *registryLines;
     lines.getFullyCoveredLines() = *std::move(entry).getFullyCoveredLines();
     if (auto partial = std::move(entry).getPartiallyCoveredLines()) {
         lines.getPartiallyCoveredLines() = std::move(*partial);
@@ -249,12 +302,14 @@ void giveBack(const PathCoverage& path, CompactCoverageFileInfo&& entry) {
  * The registry is walked in path order, not in the order it was filled: asking for the
  * coverage of paths a little ahead of `at` overlaps the waits for memory.
  */
-void prefetchAhead(const PathCoverage* at, const PathCoverage* end) {
+void prefetchAhead(const PathTables& tables, const PathCoverage* at, const PathCoverage* end) {
     constexpr std::ptrdiff_t AHEAD = 8;
+    if (end - at > 3 * AHEAD) {
+        tables.prefetchPath(at[3 * AHEAD]);
+    }
     if (end - at > 2 * AHEAD) {
-        __builtin_prefetch(at[2 * AHEAD].lines);
-        __builtin_prefetch(at[2 * AHEAD].path.data());
-        if (const LineCoverageInfo* lines = at[AHEAD].lines) {
+        __builtin_prefetch(tables.pathOf(at[2 * AHEAD]).data());
+        if (const LineCoverageInfo* lines = tables.linesOf(at[AHEAD])) {
             lines->getFullyCoveredLines().prefetch();
             lines->getPartiallyCoveredLines().prefetch();
             lines->getUncoveredLines().prefetch();
@@ -268,15 +323,18 @@ void CompactCoverageConverter::ReportStream::Entries::write(JsonWriter& writer, 
                                                            EValueForm form) const {
     // Each batch is written as an array of its own on a worker thread; here its elements
     // are copied into the report's array, batch after batch.
+    PathTables tables(*retriever_);
     auto formatBatch = [&](std::size_t begin, std::size_t end) {
         JsonWriter batch;
         batch.startArray();
         for (std::size_t i = begin; i < end; ++i) {
-            prefetchAhead(paths_.data() + i, paths_.data() + end);
+            prefetchAhead(tables, paths_.data() + i, paths_.data() + end);
             const PathCoverage& path = paths_[i];
-            CompactCoverageFileInfo entry = takeFileInfo(path.path, path.lines, path.probes, includeUncoveredLines_);
+            LineCoverageInfo* lines = tables.linesOf(path);
+            CompactCoverageFileInfo entry =
+                takeFileInfo(tables.pathOf(path), lines, tables.probesOf(path), includeUncoveredLines_);
             writeJsonValue(batch, entry, options, form);
-            giveBack(path, std::move(entry));
+            giveBack(lines, std::move(entry));
         }
         batch.endArray();
         return batch.takeText();
@@ -291,10 +349,12 @@ void CompactCoverageConverter::ReportStream::Entries::write(JsonWriter& writer, 
 reportparser::model::QuorvaneCompactCoverageReport CompactCoverageConverter::convertToCompactReport(
     CoverageInfoRetriever&& retriever, bool includeUncoveredLines) {
     std::vector<PathCoverage> paths = reportedPaths(retriever, includeUncoveredLines);
+    PathTables tables(retriever);
     QuorvaneCompactCoverageReport::Entries fileInfos;
     fileInfos.reserve(paths.size());
-    for (const PathCoverage& entry : paths) {
-        fileInfos.emplace_back(takeFileInfo(entry.path, entry.lines, entry.probes, includeUncoveredLines));
+    for (const PathCoverage& path : paths) {
+        fileInfos.emplace_back(
+            takeFileInfo(tables.pathOf(path), tables.linesOf(path), tables.probesOf(path), includeUncoveredLines));
     }
     return QuorvaneCompactCoverageReport(1, std::move(fileInfos));
 }
@@ -302,6 +362,7 @@ reportparser::model::QuorvaneCompactCoverageReport CompactCoverageConverter::con
 CompactCoverageConverter::ReportStream CompactCoverageConverter::streamCompactReport(CoverageInfoRetriever& retriever,
                                                                                      bool includeUncoveredLines) {
     ReportStream report;
+    report.fileCoverageInfos_.retriever_ = &retriever;
     report.fileCoverageInfos_.paths_ = reportedPaths(retriever, includeUncoveredLines);
     report.fileCoverageInfos_.includeUncoveredLines_ = includeUncoveredLines;
     return report;

@@ -30,12 +30,17 @@ public:
     using QuorvaneCompactCoverageReport = reportparser::model::QuorvaneCompactCoverageReport;
     using CompactCoverageFileInfo = QuorvaneCompactCoverageReport::CompactCoverageFileInfo;
 
-    /** One path of the report with what the registry holds for it. */
+    /**
+     * One path of the report: where the registry holds its lines and its probes, by
+     * position in the tables. Small, because there is one for every path of the report
+     * while the registry is full.
+     */
     struct PathCoverage {
-        std::string_view path;  // the registry's key
-        halvenot::engine::sourcecode::coverage::LineCoverageInfo* lines;    // none for a path known through probes only
-        halvenot::engine::sourcecode::coverage::ProbeCoverageInfo* probes;  // none for a path without probes
+        static constexpr std::uint32_t NONE = UINT32_MAX;
+
         std::uint64_t sortKey;  // scratch of the sort
+        std::uint32_t lines;    // NONE for a path known through probes only
+        std::uint32_t probes;   // NONE for a path without probes
     };
 
     /**
@@ -65,6 +70,7 @@ public:
 
         private:
             friend class CompactCoverageConverter;
+            CoverageInfoRetriever* retriever_ = nullptr;
             std::vector<PathCoverage> paths_;
             bool includeUncoveredLines_ = false;
         };

@@ -214,7 +214,7 @@ TestwiseCoverageReportGenerator::TestInfo TestwiseCoverageReportGenerator::copyT
     return TestInfo(source, duration, result, std::move(coverage), std::move(content));
 }
 
-std::size_t TestwiseCoverageReportGenerator::getOrCreateNextFileIndex(const std::string& path) {
+std::size_t TestwiseCoverageReportGenerator::getOrCreateNextFileIndex(std::string_view path) {
     std::size_t next = filePathByIndex_.size();
     return filePathByIndex_.getOrCreate(path, [next] { return next; });
 }
@@ -226,7 +226,7 @@ void TestwiseCoverageReportGenerator::buildFileInfos() {
             const auto* info = aggregatedCoverageRetriever_.getAllLineCoverage().find(path);
             coverableLines = info != nullptr ? info->getAllCoverableLines() : FileInfo::CompactLines();
         }
-        fileInfos_.emplace_back(path, std::move(coverableLines));
+        fileInfos_.emplace_back(std::string(path), std::move(coverableLines));
     }
 }
 

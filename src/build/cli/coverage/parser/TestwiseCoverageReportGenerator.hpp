@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -87,7 +88,7 @@ private:
     void processCoverageBatch(const std::vector<FormatFiles>& folders, CoverageInfoRetriever& retriever);
     void addCoverageToTestInfo(const std::optional<TestInfo>& testInfo, const CoverageInfoRetriever& retriever,
                                const std::filesystem::path& metadataFile);
-    std::size_t getOrCreateNextFileIndex(const std::string& path);
+    std::size_t getOrCreateNextFileIndex(std::string_view path);
     void buildFileInfos();
 
     bool includeCoverableLines_;
