@@ -195,7 +195,7 @@ private:
 
     template <class Q>
     V& insertHashed(const Q& key, std::size_t hash, V&& value) {
-        if ((entries_.size() + 1) * 2 > slots_.size()) {
+        if ((entries_.size() + 1) * 4 > slots_.size() * 3) {
             grow();
         }
         if constexpr (IS_TEXT_KEYED) {
@@ -275,7 +275,8 @@ private:
     std::deque<Entry> entries_;
     // Empty unless the keys are text.
     KeyText keyText_;
-    // Size a power of two, at most half used.
+    // Size a power of two, at most three quarters used: the slots are small and probed in a row, so
+    // a fuller array costs lookups little and each path a few bytes less.
     std::vector<Slot> slots_;
 };
 
