@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -66,21 +65,7 @@ public:
         return find(key) != nullptr;
     }
 
-    static constexpr std::size_t NO_POSITION = static_cast<std::size_t>(-1);
-
-    /** Where the key's entry stands in insertion order (see at()), or NO_POSITION. */
-    template <class Q>
-    std::size_t positionOf(const Q& key) const {
-        std::size_t found;
-        if constexpr (IS_TEXT_KEYED) {
-            found = findNumberAs(std::string_view(key));
-        } else {
-            found = findNumberAs<K>(key);
-        }
-        return found == 0 ? NO_POSITION : found - 1;
-    }
-
-    /** The entry at the position in insertion order (below size()). */
+    /** The entry at the position in insertion order (below size()), without a lookup. */
     Entry& at(std::size_t position) { return entries_[position]; }
     const Entry& at(std::size_t position) const { return entries_[position]; }
 
@@ -154,32 +139,23 @@ private:
         return entries_.empty() ? nullptr : findHashed(key, hashOf(key));
     }
 
-    /** The entry's position plus one, or zero. */
-    template <class Q>
-    std::size_t findNumberAs(const Q& key) const {
-        return entries_.empty() ? 0 : findNumber(key, hashOf(key));
-    }
-
     template <class Q>
     V* findHashed(const Q& key, std::size_t hash) {
-        std::size_t number = findNumber(key, hash);
-        return number == 0 ? nullptr : &entries_[number - 1].second;
-    }
-
-    template <class Q>
-    std::size_t findNumber(const Q& key, std::size_t hash) const {
         if (slots_.empty()) {
-            return 0;
+            return nullptr;
         }
         auto shortHash = static_cast<std::uint32_t>(hash);
         std::size_t mask = slots_.size() - 1;
         for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
             const Slot& slot = slots_[i];
             if (slot.position == 0) {
-                return 0;
+                return nullptr;
             }
-            if (slot.hash == shortHash && sameKey(entries_[slot.position - 1].first, key)) {
-                return slot.position;
+            if (slot.hash == shortHash) {
+                Entry& entry = entries_[slot.position - 1];
+                if (sameKey(entry.first, key)) {
+                    return &entry.second;
+                }
             }
         }
     }
@@ -227,8 +203,8 @@ private:
     }
 
     /**
-     * The text of the keys, packed into blocks that never move or shrink; a key longer than
-     * a block gets a block of its own.
+     * The text of the keys, packed into blocks that never move or shrink; a long key gets a
+     * block of its own.
      */
     class KeyText {
     public:
@@ -244,11 +220,16 @@ private:
             if (text.empty()) {
                 return {};
             }
+            if (text.size() > BLOCK_BYTES / 4) {
+                // Its own block, so that the current one is not left part used.
+                blocks_.push_back(std::make_unique_for_overwrite<char[]>(text.size()));
+                std::memcpy(blocks_.back().get(), text.data(), text.size());
+                return {blocks_.back().get(), text.size()};
+            }
             if (text.size() > left_) {
-                std::size_t size = std::max(text.size(), BLOCK_BYTES);
-                blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+                blocks_.push_back(std::make_unique_for_overwrite<char[]>(BLOCK_BYTES));
                 free_ = blocks_.back().get();
-                left_ = size;
+                left_ = BLOCK_BYTES;
             }
             char* kept = free_;
             std::memcpy(kept, text.data(), text.size());

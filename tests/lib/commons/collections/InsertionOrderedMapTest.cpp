@@ -40,16 +40,15 @@ TEST(InsertionOrderedMapTest, TextKeysStayIntactAndInInsertionOrder) {
     }
     for (std::size_t i = 0; i < keys.size(); ++i) {
         EXPECT_EQ(map.find(keys[i]), values[i]) << i;
-        EXPECT_EQ(map.positionOf(std::string_view(keys[i])), i);
         EXPECT_EQ(map.at(i).first, keys[i]);
     }
     EXPECT_EQ(map.getOrCreate("src/module_3/File3.cpp", [] { return -1; }), 6);
     EXPECT_EQ(map.find("src/module_3/File3.cp"), nullptr);
-    EXPECT_EQ(map.positionOf("absent"), TextMap::NO_POSITION);
+    EXPECT_EQ(map.find(std::string("absent")), nullptr);
 
     map.clear();
     EXPECT_TRUE(map.empty());
-    EXPECT_EQ(map.positionOf(""), TextMap::NO_POSITION);
+    EXPECT_EQ(map.find(""), nullptr);
     map.put("again", 1);
     EXPECT_EQ(map.at(0).first, "again");
     EXPECT_EQ(*map.find("again"), 1);

@@ -70,25 +70,32 @@ public:
         : lines_(retriever.getAllLineCoverage()), probes_(retriever.getAllProbeCoverage()) {}
 
     std::string_view pathOf(const PathCoverage& path) const {
-        return path.lines != PathCoverage::NONE ? lines_.at(path.lines).first : probes_.at(path.probes).first;
+        if (path.size != PathCoverage::LONG_PATH) [[likely]] {
+            return {path.text, path.size};
+        }
+        return isProbesOnly(path) ? probes_.at(path.entry & ~PathCoverage::PROBES_ONLY).first : lines_.at(path.entry).first;
     }
     LineCoverageInfo* linesOf(const PathCoverage& path) const {
-        return path.lines != PathCoverage::NONE ? &lines_.at(path.lines).second : nullptr;
+        return isProbesOnly(path) ? nullptr : &lines_.at(path.entry).second;
     }
+    /** For a path with lines, a lookup by its text. */
     const ProbeCoverageInfo* probesOf(const PathCoverage& path) const {
-        return path.probes != PathCoverage::NONE ? &probes_.at(path.probes).second : nullptr;
+        if (isProbesOnly(path)) {
+            return &probes_.at(path.entry & ~PathCoverage::PROBES_ONLY).second;
+        }
+        return probes_.empty() ? nullptr : probes_.find(pathOf(path));
     }
 
-    /** The report's paths: each looked up once, not yet in order. */
+    /** The report's paths, not yet in order. */
     std::vector<PathCoverage> reported(bool includeUncoveredLines) const;
 
-    /** The memory of the path a little ahead in a walk, asked for early to overlap the waits. */
-    void prefetchPath(const PathCoverage& path) const {
-        if (path.lines != PathCoverage::NONE) {
-            __builtin_prefetch(&lines_.at(path.lines));
-        } else {
-            __builtin_prefetch(&probes_.at(path.probes));
-        }
+private:
+    static bool isProbesOnly(const PathCoverage& path) { return (path.entry & PathCoverage::PROBES_ONLY) != 0; }
+
+    static PathCoverage pathAt(std::string_view text, std::size_t entry) {
+        std::uint32_t size = text.size() < PathCoverage::LONG_PATH ? static_cast<std::uint32_t>(text.size())
+                                                                   : PathCoverage::LONG_PATH;
+        return {0, text.data(), size, static_cast<std::uint32_t>(entry)};
     }
 
 private:
@@ -129,15 +136,11 @@ void sortByRank(const PathTables& tables, PathCoverage* first, PathCoverage* las
         std::sort(first, last, byText);
         return;
     }
-    // The entries and their texts lie scattered: asking for them a few paths ahead (the
-    // entry first, its text once the entry is near) overlaps the waits.
+    // The texts lie scattered: asking for them a few paths ahead overlaps the waits.
     constexpr std::ptrdiff_t AHEAD = 16;
     for (PathCoverage* path = first; path != last; ++path) {
-        if (last - path > 2 * AHEAD) {
-            tables.prefetchPath(path[2 * AHEAD]);
-        }
         if (last - path > AHEAD) {
-            __builtin_prefetch(tables.pathOf(path[AHEAD]).data() + depth);
+            __builtin_prefetch(path[AHEAD].text + depth);
         }
         path->sortKey = keyAt(tables.pathOf(*path), depth);
     }
@@ -215,42 +218,42 @@ void sortPaths(const PathTables& tables, std::vector<PathCoverage>& paths) {
         [](int) {});
 }
 
-bool hasCoverage(const LineCoverageInfo* lines, const ProbeCoverageInfo* probes) {
+bool hasCoveredLines(const LineCoverageInfo* lines) {
     // Emptiness rather than the covered-line count: a count of 2^31 lines overflows.
-    if (lines != nullptr &&
-        (!lines->getFullyCoveredLines().isEmpty() || !lines->getPartiallyCoveredLines().isEmpty())) {
-        return true;
-    }
+    return lines != nullptr &&
+           (!lines->getFullyCoveredLines().isEmpty() || !lines->getPartiallyCoveredLines().isEmpty());
+}
+
+bool hasProbes(const ProbeCoverageInfo* probes) {
     return probes != nullptr && !probes->getProbes().empty();
 }
 
-std::uint32_t asReference(std::size_t position) {
-    return position == CoverageInfoRetriever::LineCoverageTable::NO_POSITION ? PathCoverage::NONE
-                                                                              : static_cast<std::uint32_t>(position);
+bool hasCoverage(const LineCoverageInfo* lines, const ProbeCoverageInfo* probes) {
+    return hasCoveredLines(lines) || hasProbes(probes);
 }
 
 std::vector<PathCoverage> PathTables::reported(bool includeUncoveredLines) const {
     // Mostly the paths with probes have lines too: counted first, the list is made at its size.
-    std::vector<std::uint32_t> probesOnly;
+    std::vector<std::size_t> probesOnly;
     for (std::size_t position = 0; position < probes_.size(); ++position) {
         if (!lines_.contains(probes_.at(position).first)) {
-            probesOnly.push_back(static_cast<std::uint32_t>(position));
+            probesOnly.push_back(position);
         }
     }
     std::vector<PathCoverage> paths;
     paths.reserve(lines_.size() + probesOnly.size());
-    auto add = [&](PathCoverage path) {
-        if (includeUncoveredLines || hasCoverage(linesOf(path), probesOf(path))) {
+    for (std::size_t position = 0; position < lines_.size(); ++position) {
+        PathCoverage path = pathAt(lines_.at(position).first, position);
+        // The probes are looked up only for a path without covered lines.
+        if (includeUncoveredLines || hasCoveredLines(linesOf(path)) || hasProbes(probesOf(path))) {
             paths.push_back(path);
         }
-    };
-    for (std::size_t position = 0; position < lines_.size(); ++position) {
-        std::uint32_t probes =
-            probes_.empty() ? PathCoverage::NONE : asReference(probes_.positionOf(lines_.at(position).first));
-        add({0, static_cast<std::uint32_t>(position), probes});
     }
-    for (std::uint32_t position : probesOnly) {
-        add({0, PathCoverage::NONE, position});
+    for (std::size_t position : probesOnly) {
+        PathCoverage path = pathAt(probes_.at(position).first, PathCoverage::PROBES_ONLY | position);
+        if (includeUncoveredLines || hasProbes(probesOf(path))) {
+            paths.push_back(path);
+        }
     }
     return paths;
 }
@@ -304,11 +307,9 @@ void giveBack(LineCoverageInfo* registryLines, CompactCoverageFileInfo&& entry) 
  */
 void prefetchAhead(const PathTables& tables, const PathCoverage* at, const PathCoverage* end) {
     constexpr std::ptrdiff_t AHEAD = 8;
-    if (end - at > 3 * AHEAD) {
-        tables.prefetchPath(at[3 * AHEAD]);
-    }
     if (end - at > 2 * AHEAD) {
-        __builtin_prefetch(tables.pathOf(at[2 * AHEAD]).data());
+        __builtin_prefetch(tables.linesOf(at[2 * AHEAD]));
+        __builtin_prefetch(at[2 * AHEAD].text);
         if (const LineCoverageInfo* lines = tables.linesOf(at[AHEAD])) {
             lines->getFullyCoveredLines().prefetch();
             lines->getPartiallyCoveredLines().prefetch();

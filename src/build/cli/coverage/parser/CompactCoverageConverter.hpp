@@ -31,16 +31,18 @@ public:
     using CompactCoverageFileInfo = QuorvaneCompactCoverageReport::CompactCoverageFileInfo;
 
     /**
-     * One path of the report: where the registry holds its lines and its probes, by
-     * position in the tables. Small, because there is one for every path of the report
-     * while the registry is full.
+     * One path of the report: its text, where the registry holds it, and the scratch of
+     * the sort. Small, because there is one for every path while the registry is full;
+     * the text is at hand because the sort reads it in every round.
      */
     struct PathCoverage {
-        static constexpr std::uint32_t NONE = UINT32_MAX;
+        static constexpr std::uint32_t LONG_PATH = UINT32_MAX;
+        static constexpr std::uint32_t PROBES_ONLY = std::uint32_t{1} << 31;
 
-        std::uint64_t sortKey;  // scratch of the sort
-        std::uint32_t lines;    // NONE for a path known through probes only
-        std::uint32_t probes;   // NONE for a path without probes
+        std::uint64_t sortKey;
+        const char* text;     // the registry's key
+        std::uint32_t size;   // of the text, or LONG_PATH from 4 GiB on (the registry's key has it)
+        std::uint32_t entry;  // position in the line table, or PROBES_ONLY plus the position in the probe table
     };
 
     /**
