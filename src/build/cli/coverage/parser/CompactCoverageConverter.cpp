@@ -73,7 +73,7 @@ public:
         if (path.size != PathCoverage::LONG_PATH) [[likely]] {
             return {path.text, path.size};
         }
-        return isProbesOnly(path) ? probes_.at(path.entry & ~PathCoverage::PROBES_ONLY).first : lines_.at(path.entry).first;
+        return isProbesOnly(path) ? probeEntry(path).first : lines_.at(path.entry).first;
     }
     LineCoverageInfo* linesOf(const PathCoverage& path) const {
         return isProbesOnly(path) ? nullptr : &lines_.at(path.entry).second;
@@ -81,7 +81,7 @@ public:
     /** For a path with lines, a lookup by its text. */
     const ProbeCoverageInfo* probesOf(const PathCoverage& path) const {
         if (isProbesOnly(path)) {
-            return &probes_.at(path.entry & ~PathCoverage::PROBES_ONLY).second;
+            return &probeEntry(path).second;
         }
         return probes_.empty() ? nullptr : probes_.find(pathOf(path));
     }
@@ -92,13 +92,16 @@ public:
 private:
     static bool isProbesOnly(const PathCoverage& path) { return (path.entry & PathCoverage::PROBES_ONLY) != 0; }
 
+    const CoverageInfoRetriever::ProbeCoverageTable::Entry& probeEntry(const PathCoverage& path) const {
+        return probes_.at(path.entry & ~PathCoverage::PROBES_ONLY);
+    }
+
     static PathCoverage pathAt(std::string_view text, std::size_t entry) {
         std::uint32_t size = text.size() < PathCoverage::LONG_PATH ? static_cast<std::uint32_t>(text.size())
                                                                    : PathCoverage::LONG_PATH;
         return {0, text.data(), size, static_cast<std::uint32_t>(entry)};
     }
 
-private:
     CoverageInfoRetriever::LineCoverageTable& lines_;
     CoverageInfoRetriever::ProbeCoverageTable& probes_;
 };
@@ -258,7 +261,7 @@ std::vector<PathCoverage> PathTables::reported(bool includeUncoveredLines) const
     return paths;
 }
 
-/** The paths the report keeps, each looked up once, in UTF-16 order. */
+/** The paths the report keeps, in UTF-16 order. */
 std::vector<PathCoverage> reportedPaths(CoverageInfoRetriever& retriever, bool includeUncoveredLines) {
     PathTables tables(retriever);
     std::vector<PathCoverage> paths = tables.reported(includeUncoveredLines);
