@@ -32,6 +32,64 @@ bool zero(const Words& words) {
     return std::all_of(words.begin(), words.end(), [](std::uint64_t word) { return word == 0; });
 }
 
+std::int64_t countBits(const std::uint64_t* words, std::size_t count) {
+    std::int64_t bits = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        bits += std::popcount(words[i]);
+    }
+    return bits;
+}
+
+/** The smallest line at or above `from` in `count` words whose first bit is line `base`, or -1. */
+std::int64_t nextInWords(const std::uint64_t* words, std::size_t count, std::int64_t base, std::int64_t from) {
+    auto offset = static_cast<std::uint64_t>(std::max<std::int64_t>(from - base, 0));
+    for (std::uint64_t w = offset / 64; w < count; ++w) {
+        std::uint64_t bits = words[w];
+        if (w == offset / 64) {
+            bits &= ~std::uint64_t{0} << (offset % 64);
+        }
+        if (bits != 0) {
+            return base + static_cast<std::int64_t>(w * 64) + std::countr_zero(bits);
+        }
+    }
+    return -1;
+}
+
+/**
+ * Where two word arrays meet, given the line-space word index of their first words:
+ * the offsets into each and the number of common words (0 when they do not meet).
+ */
+struct Overlap {
+    std::uint64_t inTarget = 0;
+    std::uint64_t inSource = 0;
+    std::uint64_t length = 0;
+};
+
+Overlap overlapOf(std::uint64_t targetFirst, std::uint64_t targetCount, std::uint64_t sourceFirst,
+                  std::uint64_t sourceCount) {
+    std::uint64_t from = std::max(targetFirst, sourceFirst);
+    std::uint64_t to = std::min(targetFirst + targetCount, sourceFirst + sourceCount);
+    return from < to ? Overlap{from - targetFirst, from - sourceFirst, to - from} : Overlap{};
+}
+
+/** Sets in the target words the bits of the source words where they meet. */
+void orWords(std::uint64_t* target, std::uint64_t targetFirst, std::uint64_t targetCount, const std::uint64_t* source,
+             std::uint64_t sourceFirst, std::uint64_t sourceCount) {
+    Overlap at = overlapOf(targetFirst, targetCount, sourceFirst, sourceCount);
+    for (std::uint64_t i = 0; i < at.length; ++i) {
+        target[at.inTarget + i] |= source[at.inSource + i];
+    }
+}
+
+/** Clears in the target words the bits of the source words where they meet; a null source has every bit set. */
+void clearWords(std::uint64_t* target, std::uint64_t targetFirst, std::uint64_t targetCount, const std::uint64_t* source,
+                std::uint64_t sourceFirst, std::uint64_t sourceCount) {
+    Overlap at = overlapOf(targetFirst, targetCount, sourceFirst, sourceCount);
+    for (std::uint64_t i = 0; i < at.length; ++i) {
+        target[at.inTarget + i] &= source == nullptr ? 0 : ~source[at.inSource + i];
+    }
+}
+
 /**
  * Writes the union of two ascending entry lists to out and answers the number written.
  * Neither list overlaps itself; entries of one may overlap entries of the other. A run
@@ -162,16 +220,16 @@ CompactLines::CompactLines(std::initializer_list<int> lines) : CompactLines() {
 }
 
 CompactLines::CompactLines(CompactLines&& other) noexcept : block_(other.block_) {
-    other.block_ = nullptr;
+    other.block_ = 0;
 }
 
 CompactLines& CompactLines::operator=(CompactLines&& other) noexcept {
     if (this != &other) {
         release();
         block_ = other.block_;
-        other.block_ = nullptr;
-        if (block_ != nullptr) {
-            block_->cursor = 0;
+        other.block_ = 0;
+        if (block_ != 0 && !isDense()) {
+            head()->cursor = 0;
         }
     }
     return *this;
@@ -182,57 +240,79 @@ CompactLines::~CompactLines() {
 }
 
 void CompactLines::release() noexcept {
-    if (block_ != nullptr) {
-        delete block_->pending;
-        ::operator delete(block_);
-        block_ = nullptr;
+    if (block_ == 0) {
+        return;
     }
+    if (isDense()) {
+        ::operator delete(dense());
+    } else {
+        delete head()->pending;
+        ::operator delete(head());
+    }
+    block_ = 0;
 }
 
 void CompactLines::reserve(std::size_t pages) const {
-    if (block_ != nullptr && block_->capacity >= pages) {
+    if (block_ != 0 && head()->capacity >= pages) {
         return;
     }
     auto* grown = static_cast<Header*>(::operator new(sizeof(Header) + pages * sizeof(Page)));
-    if (block_ != nullptr) {
-        *grown = *block_;
-        std::memcpy(static_cast<void*>(grown + 1), static_cast<const void*>(block_ + 1), block_->size * sizeof(Page));
-        ::operator delete(block_);
+    if (block_ != 0) {
+        *grown = *head();
+        std::memcpy(static_cast<void*>(grown + 1), static_cast<const void*>(head() + 1), head()->size * sizeof(Page));
+        ::operator delete(head());
     } else {
         *grown = Header{0, 0, 0, 0, nullptr};
     }
     grown->capacity = static_cast<std::uint32_t>(pages);
-    block_ = grown;
+    setHead(grown);
 }
 
 CompactLines::Word* CompactLines::appendPage(std::uint32_t index, std::uint32_t span) {
     std::size_t size = pageSlots();
-    if (block_ == nullptr || size == block_->capacity) {
+    if (block_ == 0 || size == head()->capacity) {
         reserve(std::max<std::size_t>(2 * size, 1));
     }
     Page& page = pageData()[size];
     page.index = index;
     page.span = span;
     page.words = span > 1 ? FULL_WORDS : Words{};
-    block_->size = static_cast<std::uint32_t>(size + 1);
-    block_->cursor = static_cast<std::uint32_t>(size);
+    head()->size = static_cast<std::uint32_t>(size + 1);
+    head()->cursor = static_cast<std::uint32_t>(size);
     return page.words.data();
 }
 
 std::size_t CompactLines::pageCount() const {
-    if (block_ == nullptr) {
+    if (block_ == 0) {
         return 0;
     }
-    return block_->size - block_->emptyPages + (block_->pending == nullptr ? 0 : block_->pending->entries.size());
+    if (isDense()) {
+        return densePageCount();
+    }
+    return head()->size - head()->emptyPages + (head()->pending == nullptr ? 0 : head()->pending->entries.size());
+}
+
+std::size_t CompactLines::storageBytes() const {
+    if (block_ == 0) {
+        return 0;
+    }
+    return isDense() ? sizeof(DenseHeader) + dense()->wordCount * sizeof(Word)
+                     : sizeof(Header) + head()->capacity * sizeof(Page);
 }
 
 CompactLines CompactLines::copy() const {
-    settle();
     CompactLines result;
+    if (isDense()) {
+        DenseHeader* block = newDense(dense()->firstWord, dense()->wordCount);
+        std::memcpy(block + 1, denseWords(), dense()->wordCount * sizeof(Word));
+        result.takeDense(block);
+        return result;
+    }
+    settle();
     if (std::size_t size = pageSlots(); size > 0) {
         result.reserve(size);
         std::memcpy(static_cast<void*>(result.pageData()), static_cast<const void*>(pageData()), size * sizeof(Page));
-        result.block_->size = static_cast<std::uint32_t>(size);
+        result.head()->size = static_cast<std::uint32_t>(size);
     }
     return result;
 }
@@ -253,7 +333,7 @@ std::size_t CompactLines::lowerBound(std::uint32_t index) const {
         return 0;
     }
     const Page* pages = pageData();
-    std::size_t cursor = block_->cursor;
+    std::size_t cursor = head()->cursor;
     if (cursor < count) {
         const Page& at = pages[cursor];
         if (at.index <= index) {
@@ -279,10 +359,10 @@ std::size_t CompactLines::entryOf(std::uint32_t index) const {
 }
 
 CompactLines::Page* CompactLines::pendingOf(std::uint32_t index) const {
-    if (block_ == nullptr || block_->pending == nullptr) {
+    if (block_ == 0 || head()->pending == nullptr) {
         return nullptr;
     }
-    auto& entries = block_->pending->entries;
+    auto& entries = head()->pending->entries;
     auto after = entries.upper_bound(index);
     if (after == entries.begin()) {
         return nullptr;
@@ -296,7 +376,7 @@ CompactLines::Page* CompactLines::pendingPageFor(std::uint32_t index) {
     if (held == nullptr || held->span == 1) {
         return held;
     }
-    auto& entries = block_->pending->entries;
+    auto& entries = head()->pending->entries;
     Page run = *held;
     entries.erase(run.index);
     if (index > run.index) {
@@ -318,16 +398,16 @@ CompactLines::Word* CompactLines::wordsFor(std::uint32_t index) {
     }
     Page& page = pageData()[position];
     if (page.index <= index) {
-        block_->cursor = static_cast<std::uint32_t>(position);
-        if (block_->emptyPages > 0 && isZero(page.words)) {
-            --block_->emptyPages;
+        head()->cursor = static_cast<std::uint32_t>(position);
+        if (head()->emptyPages > 0 && isZero(page.words)) {
+            --head()->emptyPages;
         }
         return page.words.data();
     }
-    if (block_->pending == nullptr) {
-        block_->pending = new PendingPages();
+    if (head()->pending == nullptr) {
+        head()->pending = new PendingPages();
     }
-    auto& entries = block_->pending->entries;
+    auto& entries = head()->pending->entries;
     auto after = entries.upper_bound(index);
     if (after != entries.begin()) {
         if (Page& held = std::prev(after)->second; held.end() > index) {
@@ -342,9 +422,9 @@ std::size_t CompactLines::splitRun(std::size_t position, std::uint32_t index) {
     std::uint32_t before = index - run.index;
     std::uint32_t after = run.end() - index - 1;
     std::size_t extra = (before > 0 ? 1 : 0) + (after > 0 ? 1 : 0);
-    std::size_t size = block_->size;
-    if (size + extra > block_->capacity) {
-        reserve(std::max<std::size_t>(size + extra, 2 * std::size_t{block_->capacity}));
+    std::size_t size = head()->size;
+    if (size + extra > head()->capacity) {
+        reserve(std::max<std::size_t>(size + extra, 2 * std::size_t{head()->capacity}));
     }
     Page* pages = pageData();
     std::memmove(static_cast<void*>(pages + position + 1 + extra), static_cast<const void*>(pages + position + 1),
@@ -358,8 +438,8 @@ std::size_t CompactLines::splitRun(std::size_t position, std::uint32_t index) {
     if (after > 0) {
         *out = Page{index + 1, after, FULL_WORDS};
     }
-    block_->size = static_cast<std::uint32_t>(size + extra);
-    block_->cursor = static_cast<std::uint32_t>(at);
+    head()->size = static_cast<std::uint32_t>(size + extra);
+    head()->cursor = static_cast<std::uint32_t>(at);
     return at;
 }
 
@@ -370,7 +450,7 @@ bool CompactLines::clearBits(std::uint32_t index, const Word* mask) {
             return false;
         }
         Word* words = pageData()[position].words.data();
-        block_->cursor = static_cast<std::uint32_t>(position);
+        head()->cursor = static_cast<std::uint32_t>(position);
         bool hadLines = false;
         bool hasLines = false;
         for (int i = 0; i < WORDS_PER_PAGE; ++i) {
@@ -379,19 +459,19 @@ bool CompactLines::clearBits(std::uint32_t index, const Word* mask) {
             hasLines = hasLines || words[i] != 0;
         }
         if (hadLines && !hasLines) {
-            ++block_->emptyPages;
+            ++head()->emptyPages;
         }
     }
-    if (block_->pending != nullptr) {
+    if (head()->pending != nullptr) {
         if (Page* page = pendingPageFor(index)) {
             for (int i = 0; i < WORDS_PER_PAGE; ++i) {
                 page->words[i] &= ~mask[i];
             }
             if (isZero(page->words)) {
-                block_->pending->entries.erase(index);
-                if (block_->pending->entries.empty()) {
-                    delete block_->pending;
-                    block_->pending = nullptr;
+                head()->pending->entries.erase(index);
+                if (head()->pending->entries.empty()) {
+                    delete head()->pending;
+                    head()->pending = nullptr;
                 }
             }
         }
@@ -400,38 +480,41 @@ bool CompactLines::clearBits(std::uint32_t index, const Word* mask) {
 }
 
 void CompactLines::compactIfSparse() {
-    if (block_ != nullptr && block_->emptyPages > EMPTY_PAGES_KEPT && block_->emptyPages * 2 >= block_->size) {
+    if (block_ != 0 && head()->emptyPages > EMPTY_PAGES_KEPT && head()->emptyPages * 2 >= head()->size) {
         settle();
     }
 }
 
 void CompactLines::settle() const {
-    if (block_ == nullptr || (block_->pending == nullptr && block_->emptyPages == 0)) {
+    if (block_ == 0 || isDense() || (head()->pending == nullptr && head()->emptyPages == 0)) {
         return;
     }
     std::vector<Page> waiting;
-    if (PendingPages* pending = block_->pending) {
+    if (PendingPages* pending = head()->pending) {
         waiting.reserve(pending->entries.size());
         for (const auto& entry : pending->entries) {
             waiting.push_back(entry.second);
         }
     }
-    std::size_t kept = block_->size - block_->emptyPages + waiting.size();
+    std::size_t kept = head()->size - head()->emptyPages + waiting.size();
     if (kept == 0) {
         const_cast<CompactLines*>(this)->release();
         return;
     }
     auto* merged = static_cast<Header*>(::operator new(sizeof(Header) + kept * sizeof(Page)));
     const Page* pages = pageData();
-    std::size_t count = unite<true>(pages, pages + block_->size, waiting.data(), waiting.data() + waiting.size(),
+    std::size_t count = unite<true>(pages, pages + head()->size, waiting.data(), waiting.data() + waiting.size(),
                               reinterpret_cast<Page*>(merged + 1));
     *merged = Header{static_cast<std::uint32_t>(count), static_cast<std::uint32_t>(kept), 0, 0, nullptr};
     const_cast<CompactLines*>(this)->release();
-    block_ = merged;
+    setHead(merged);
 }
 
 void CompactLines::add(int line) {
     checkLine(line);
+    if (isDense()) {
+        unpack();
+    }
     Word* words = wordsFor(pageIndexOf(line));
     int offset = line & (LINES_PER_PAGE - 1);
     words[offset / WORD_BITS] |= Word{1} << (offset % WORD_BITS);
@@ -439,8 +522,11 @@ void CompactLines::add(int line) {
 
 void CompactLines::remove(int line) {
     checkLine(line);
-    if (block_ == nullptr) {
+    if (block_ == 0) {
         return;
+    }
+    if (isDense()) {
+        unpack();
     }
     std::uint32_t index = pageIndexOf(line);
     int offset = line & (LINES_PER_PAGE - 1);
@@ -449,13 +535,13 @@ void CompactLines::remove(int line) {
     bool emptied = false;
     if (std::size_t position = entryOf(index); position < pageSlots() && (pageData()[position].words[word] & bit) != 0) {
         Page& entry = pageData()[position];
-        if (entry.span > 1 && block_->size - position - 1 > SPLIT_IN_PLACE_TAIL) {
+        if (entry.span > 1 && head()->size - position - 1 > SPLIT_IN_PLACE_TAIL) {
             // The run waits instead, where it splits in the side table below; its place stays as an empty page.
             std::uint32_t start = entry.index;
             std::uint32_t end = entry.end();
             entry.span = 1;
             entry.words = Words{};
-            ++block_->emptyPages;
+            ++head()->emptyPages;
             emptied = true;
             waitRun(start, end);
         } else {
@@ -463,23 +549,23 @@ void CompactLines::remove(int line) {
                 position = splitRun(position, index);
             }
             Words& words = pageData()[position].words;
-            block_->cursor = static_cast<std::uint32_t>(position);
+            head()->cursor = static_cast<std::uint32_t>(position);
             words[word] &= ~bit;
             if (isZero(words)) {
-                ++block_->emptyPages;
+                ++head()->emptyPages;
                 emptied = true;
             }
         }
     }
-    if (block_->pending != nullptr) {
+    if (head()->pending != nullptr) {
         if (Page* held = pendingOf(index); held != nullptr && (held->words[word] & bit) != 0) {
             Page* page = pendingPageFor(index);
             page->words[word] &= ~bit;
             if (isZero(page->words)) {
-                block_->pending->entries.erase(index);
-                if (block_->pending->entries.empty()) {
-                    delete block_->pending;
-                    block_->pending = nullptr;
+                head()->pending->entries.erase(index);
+                if (head()->pending->entries.empty()) {
+                    delete head()->pending;
+                    head()->pending = nullptr;
                 }
             }
         }
@@ -491,15 +577,19 @@ void CompactLines::remove(int line) {
 
 bool CompactLines::contains(int line) const {
     checkLine(line);
-    if (block_ == nullptr) {
+    if (block_ == 0) {
         return false;
+    }
+    if (isDense()) {
+        std::int64_t word = (line >> 6) - std::int64_t{dense()->firstWord};
+        return word >= 0 && word < dense()->wordCount && ((denseWords()[word] >> (line & (WORD_BITS - 1))) & 1U) != 0;
     }
     std::uint32_t index = pageIndexOf(line);
     int offset = line & (LINES_PER_PAGE - 1);
     std::size_t word = static_cast<std::size_t>(offset / WORD_BITS);
     int bit = offset % WORD_BITS;
     if (std::size_t position = entryOf(index); position < pageSlots()) {
-        block_->cursor = static_cast<std::uint32_t>(position);
+        head()->cursor = static_cast<std::uint32_t>(position);
         if (((pageData()[position].words[word] >> bit) & 1U) != 0) {
             return true;
         }
@@ -549,13 +639,16 @@ void CompactLines::setRange(std::int64_t from, std::int64_t to) {
     if (from >= to) {
         return;
     }
+    if (isDense()) {
+        unpack();
+    }
     std::uint32_t last = pageIndexOf(to - 1);
     std::size_t size = pageSlots();
-    if (size > 0 && pageData()[size - 1].index == last && pageIndexOf(from) == last && block_->emptyPages == 0) {
+    if (size > 0 && pageData()[size - 1].index == last && pageIndexOf(from) == last && head()->emptyPages == 0) {
         // Ascending runs of lines mostly land in the last page.
         auto pageStart = static_cast<std::int64_t>(last) << PAGE_SHIFT;
         setBits(pageData()[size - 1].words.data(), static_cast<int>(from - pageStart), static_cast<int>(to - pageStart));
-        block_->cursor = static_cast<std::uint32_t>(size - 1);
+        head()->cursor = static_cast<std::uint32_t>(size - 1);
         return;
     }
     std::uint32_t first = pageIndexOf(from);
@@ -585,7 +678,7 @@ void CompactLines::setPageRange(std::int64_t from, std::int64_t to) {
         // Room for the appended pages at once, growing geometrically as single appends would.
         std::uint32_t firstNew = size == 0 ? pageIndexOf(from) : std::max(held, pageIndexOf(from));
         std::size_t needed = size + (last - firstNew + 1);
-        std::size_t capacity = block_ == nullptr ? 0 : block_->capacity;
+        std::size_t capacity = block_ == 0 ? 0 : head()->capacity;
         if (needed > capacity) {
             reserve(std::max(needed, 2 * capacity));
         }
@@ -603,7 +696,7 @@ void CompactLines::addRun(std::uint32_t start, std::uint32_t end) {
     std::uint32_t held = arrayEnd();
     if (end > held) {
         std::uint32_t from = std::max(start, held);
-        Page* lastEntry = pageSlots() == 0 ? nullptr : pageData() + block_->size - 1;
+        Page* lastEntry = pageSlots() == 0 ? nullptr : pageData() + head()->size - 1;
         if (lastEntry != nullptr && lastEntry->span > 1 && lastEntry->end() == from) {
             lastEntry->span = end - lastEntry->index;
         } else {
@@ -627,10 +720,10 @@ void CompactLines::addRun(std::uint32_t start, std::uint32_t end) {
 }
 
 void CompactLines::waitRun(std::uint32_t start, std::uint32_t end) {
-    if (block_->pending == nullptr) {
-        block_->pending = new PendingPages();
+    if (head()->pending == nullptr) {
+        head()->pending = new PendingPages();
     }
-    auto& entries = block_->pending->entries;
+    auto& entries = head()->pending->entries;
     auto at = entries.lower_bound(start);
     if (at != entries.begin()) {
         if (auto before = std::prev(at); before->second.end() > start) {
@@ -644,27 +737,24 @@ void CompactLines::waitRun(std::uint32_t start, std::uint32_t end) {
         at = entries.erase(at);
     }
     entries.emplace_hint(at, start, Page{start, end - start, FULL_WORDS});
-    block_->pending->mayHoldRuns = true;
+    head()->pending->mayHoldRuns = true;
 }
 
 int CompactLines::size() const {
-    if (block_ != nullptr && block_->pending != nullptr && block_->pending->mayHoldRuns) {
+    if (isDense()) {
+        return static_cast<int>(countBits(denseWords(), dense()->wordCount));
+    }
+    if (block_ != 0 && head()->pending != nullptr && head()->pending->mayHoldRuns) {
         settle();  // waiting runs may overlap the array
     }
     std::int64_t count = 0;
     const Page* pages = pageData();
-    auto countOf = [](const Page& page) {
-        std::int64_t bits = 0;
-        for (Word word : page.words) {
-            bits += std::popcount(word);
-        }
-        return bits * page.span;
-    };
+    auto countOf = [](const Page& page) { return countBits(page.words.data(), WORDS_PER_PAGE) * page.span; };
     for (std::size_t i = 0, n = pageSlots(); i < n; ++i) {
         count += countOf(pages[i]);
     }
-    if (block_ != nullptr && block_->pending != nullptr) {
-        for (const auto& entry : block_->pending->entries) {
+    if (block_ != 0 && head()->pending != nullptr) {
+        for (const auto& entry : head()->pending->entries) {
             count += countOf(entry.second);
         }
     }
@@ -672,21 +762,33 @@ int CompactLines::size() const {
 }
 
 void CompactLines::addAll(const CompactLines& other) {
-    if (&other == this) {
+    if (&other == this || other.isEmpty()) {
         return;
     }
-    other.settle();
-    std::size_t theirs = other.pageSlots();
+    if (other.isDense()) {
+        if (isEmpty()) {
+            *this = other.copy();
+            return;
+        }
+        if (isDense() && uniteDense(other)) {
+            return;
+        }
+    }
+    if (isDense()) {
+        unpack();
+    }
+    PageList list = other.pageList();
+    const Page* otherPages = list.begin;
+    auto theirs = static_cast<std::size_t>(list.end - list.begin);
     if (theirs == 0) {
         return;
     }
-    const Page* otherPages = other.pageData();
     if (isEmpty()) {
         // Into an empty set: a plain copy of the other's pages.
         release();
         reserve(theirs);
         std::memcpy(static_cast<void*>(pageData()), static_cast<const void*>(otherPages), theirs * sizeof(Page));
-        block_->size = static_cast<std::uint32_t>(theirs);
+        head()->size = static_cast<std::uint32_t>(theirs);
         return;
     }
     std::size_t mine = pageSlots();
@@ -713,19 +815,18 @@ void CompactLines::addAll(const CompactLines& other) {
     std::size_t count = unite<false>(own, own + mine, otherPages, otherPages + theirs, reinterpret_cast<Page*>(merged + 1));
     *merged = Header{static_cast<std::uint32_t>(count), static_cast<std::uint32_t>(mine + theirs), 0, 0, nullptr};
     release();
-    block_ = merged;
+    setHead(merged);
 }
 
-void CompactLines::subtractMerged(const CompactLines& other) {
+void CompactLines::subtractMerged(const PageList& other) {
     std::vector<Page> kept;
     const Page* own = pageData();
-    const Page* theirs = other.pageData();
-    subtract(own, own + pageSlots(), theirs, theirs + other.pageSlots(), [&kept](const Page& page) { kept.push_back(page); });
+    subtract(own, own + pageSlots(), other.begin, other.end, [&kept](const Page& page) { kept.push_back(page); });
     release();
     if (!kept.empty()) {
         reserve(kept.size());
         std::memcpy(static_cast<void*>(pageData()), static_cast<const void*>(kept.data()), kept.size() * sizeof(Page));
-        block_->size = static_cast<std::uint32_t>(kept.size());
+        head()->size = static_cast<std::uint32_t>(kept.size());
     }
 }
 
@@ -734,23 +835,25 @@ void CompactLines::removeAll(const CompactLines& other) {
         release();
         return;
     }
-    if (isEmpty()) {
+    if (isEmpty() || other.isEmpty()) {
         return;
     }
-    other.settle();
-    const Page* otherPages = other.pageData();
-    for (std::size_t k = 0, n = other.pageSlots(); k < n; ++k) {
-        const Page& page = otherPages[k];
-        if (page.span > 1 || !clearBits(page.index, page.words.data())) {
+    if (isDense()) {
+        subtractFromDense(other);
+        return;
+    }
+    PageList theirs = other.pageList();
+    for (const Page* page = theirs.begin; page != theirs.end; ++page) {
+        if (page->span > 1 || !clearBits(page->index, page->words.data())) {
             // Runs on either side: one sequential pass over both arrays (what was cleared so far stays cleared).
             settle();
-            if (block_ != nullptr) {
-                subtractMerged(other);
+            if (block_ != 0) {
+                subtractMerged(theirs);
             }
             return;
         }
         compactIfSparse();
-        if (block_ == nullptr) {
+        if (block_ == 0) {
             return;
         }
     }
@@ -760,37 +863,174 @@ int CompactLines::nextLine(int from) const {
     if (from < 0) {
         from = 0;
     }
-    if (block_ == nullptr) {
+    if (block_ == 0) {
         return -1;
     }
-    if (block_->pending != nullptr) {
+    if (isDense()) {
+        return static_cast<int>(nextInWords(denseWords(), dense()->wordCount, denseBase(), from));
+    }
+    if (head()->pending != nullptr) {
         settle();
-        if (block_ == nullptr) {
+        if (block_ == 0) {
             return -1;
         }
     }
     std::uint32_t index = pageIndexOf(from);
     const Page* pages = pageData();
-    for (std::size_t position = lowerBound(index), count = block_->size; position < count; ++position) {
+    for (std::size_t position = lowerBound(index), count = head()->size; position < count; ++position) {
         const Page& page = pages[position];
-        if (page.span > 1) {
-            block_->cursor = static_cast<std::uint32_t>(position);
-            return page.index <= index ? from : static_cast<int>(static_cast<std::int64_t>(page.index) << PAGE_SHIFT);
-        }
-        int offset = page.index == index ? from & (LINES_PER_PAGE - 1) : 0;
-        for (int word = offset / WORD_BITS; word < WORDS_PER_PAGE; ++word) {
-            Word bits = page.words[word];
-            if (word == offset / WORD_BITS) {
-                bits &= ~Word{0} << (offset % WORD_BITS);
-            }
-            if (bits != 0) {
-                block_->cursor = static_cast<std::uint32_t>(position);
-                return static_cast<int>((static_cast<std::int64_t>(page.index) << PAGE_SHIFT) + word * WORD_BITS +
-                                        std::countr_zero(bits));
-            }
+        std::int64_t pageFirst = static_cast<std::int64_t>(page.index) << PAGE_SHIFT;
+        std::int64_t line = page.span > 1 ? std::max<std::int64_t>(pageFirst, from)
+                                          : nextInWords(page.words.data(), WORDS_PER_PAGE, pageFirst, from);
+        if (line >= 0) {
+            head()->cursor = static_cast<std::uint32_t>(position);
+            return static_cast<int>(line);
         }
     }
     return -1;
+}
+
+bool CompactLines::denseIsSmaller(std::size_t words, std::size_t pages) {
+    return sizeof(DenseHeader) + words * sizeof(Word) < sizeof(Header) + pages * sizeof(Page);
+}
+
+CompactLines::DenseHeader* CompactLines::newDense(std::uint32_t firstWord, std::uint32_t count) {
+    auto* block = static_cast<DenseHeader*>(::operator new(sizeof(DenseHeader) + count * sizeof(Word)));
+    *block = DenseHeader{firstWord, count};
+    return block;
+}
+
+void CompactLines::takeDense(DenseHeader* block) noexcept {
+    release();
+    block_ = reinterpret_cast<std::uintptr_t>(block) | DENSE_TAG;
+}
+
+template <class Emit>
+void CompactLines::forEachDensePage(Emit&& emit) const {
+    const DenseHeader& header = *dense();
+    std::uint32_t end = header.firstWord + header.wordCount;
+    for (std::uint32_t index = header.firstWord / WORDS_PER_PAGE; index * WORDS_PER_PAGE < end; ++index) {
+        Page page{index, 1, {}};
+        orWords(page.words.data(), index * WORDS_PER_PAGE, WORDS_PER_PAGE, denseWords(), header.firstWord,
+                header.wordCount);
+        if (!isZero(page.words)) {
+            emit(page);
+        }
+    }
+}
+
+std::size_t CompactLines::densePageCount() const {
+    std::size_t pages = 0;
+    forEachDensePage([&pages](const Page&) { ++pages; });
+    return pages;
+}
+
+CompactLines::PageList CompactLines::pageList() const {
+    PageList list;
+    if (isDense()) {
+        list.built.reserve(densePageCount());
+        forEachDensePage([&list](const Page& page) { list.built.push_back(page); });
+        list.begin = list.built.data();
+        list.end = list.begin + list.built.size();
+    } else {
+        settle();
+        list.begin = pageData();
+        list.end = list.begin + pageSlots();
+    }
+    return list;
+}
+
+void CompactLines::unpack() {
+    std::size_t pages = densePageCount();
+    auto* paged = static_cast<Header*>(::operator new(sizeof(Header) + pages * sizeof(Page)));
+    *paged = Header{0, static_cast<std::uint32_t>(pages), 0, 0, nullptr};
+    Page* out = reinterpret_cast<Page*>(paged + 1);
+    forEachDensePage([&](const Page& page) { out[paged->size++] = page; });
+    release();
+    setHead(paged);
+}
+
+void CompactLines::shrinkToFit() {
+    if (block_ == 0 || isDense()) {
+        return;
+    }
+    settle();
+    std::size_t count = pageSlots();
+    if (count == 0) {
+        return;
+    }
+    // Settled: the entries hold lines and none waits.
+    const Page* pages = pageData();
+    if (std::any_of(pages, pages + count, [](const Page& page) { return page.span > 1; })) {
+        return;
+    }
+    const Words& firstWords = pages[0].words;
+    const Words& lastWords = pages[count - 1].words;
+    auto firstUsed = static_cast<std::uint32_t>(
+        std::find_if(firstWords.begin(), firstWords.end(), [](Word word) { return word != 0; }) - firstWords.begin());
+    auto lastUsed = static_cast<std::uint32_t>(
+        std::find_if(lastWords.rbegin(), lastWords.rend(), [](Word word) { return word != 0; }).base() - lastWords.begin() - 1);
+    std::uint32_t first = pages[0].index * WORDS_PER_PAGE + firstUsed;
+    std::uint32_t wordCount = pages[count - 1].index * WORDS_PER_PAGE + lastUsed - first + 1;
+    if (!denseIsSmaller(wordCount, count)) {
+        return;
+    }
+    DenseHeader* block = newDense(first, wordCount);
+    Word* words = reinterpret_cast<Word*>(block + 1);
+    std::fill_n(words, wordCount, Word{0});
+    for (std::size_t k = 0; k < count; ++k) {
+        orWords(words, first, wordCount, pages[k].words.data(), pages[k].index * WORDS_PER_PAGE, WORDS_PER_PAGE);
+    }
+    takeDense(block);
+}
+
+bool CompactLines::uniteDense(const CompactLines& other) {
+    const DenseHeader& mine = *dense();
+    const DenseHeader& theirs = *other.dense();
+    std::uint32_t first = std::min(mine.firstWord, theirs.firstWord);
+    std::uint32_t end = std::max(mine.firstWord + mine.wordCount, theirs.firstWord + theirs.wordCount);
+    if (first == mine.firstWord && end - first == mine.wordCount) {
+        orWords(denseWords(), mine.firstWord, mine.wordCount, other.denseWords(), theirs.firstWord, theirs.wordCount);
+        return true;
+    }
+    // The pages each side spans bound the pages of the union from above.
+    auto spannedPages = [](const DenseHeader& side) {
+        return (side.firstWord + side.wordCount - 1) / WORDS_PER_PAGE - side.firstWord / WORDS_PER_PAGE + 1;
+    };
+    if (!denseIsSmaller(end - first, spannedPages(mine) + spannedPages(theirs))) {
+        return false;
+    }
+    DenseHeader* united = newDense(first, end - first);
+    Word* words = reinterpret_cast<Word*>(united + 1);
+    std::fill_n(words, end - first, Word{0});
+    orWords(words, first, end - first, denseWords(), mine.firstWord, mine.wordCount);
+    orWords(words, first, end - first, other.denseWords(), theirs.firstWord, theirs.wordCount);
+    takeDense(united);
+    return true;
+}
+
+void CompactLines::subtractFromDense(const CompactLines& other) {
+    Word* words = denseWords();
+    std::uint32_t first = dense()->firstWord;
+    std::uint32_t count = dense()->wordCount;
+    if (other.isDense()) {
+        clearWords(words, first, count, other.denseWords(), other.dense()->firstWord, other.dense()->wordCount);
+    } else {
+        other.settle();
+        const Page* pages = other.pageData();
+        for (std::size_t k = other.lowerBound(first / WORDS_PER_PAGE), n = other.pageSlots(); k < n; ++k) {
+            const Page& page = pages[k];
+            if (page.index * WORDS_PER_PAGE >= first + count) {
+                break;
+            }
+            // A run's words stand for each of its pages: all of its lines go.
+            clearWords(words, first, count, page.span > 1 ? nullptr : page.words.data(), page.index * WORDS_PER_PAGE,
+                       page.span * WORDS_PER_PAGE);
+        }
+    }
+    if (std::all_of(words, words + count, [](Word word) { return word == 0; })) {
+        release();
+    }
 }
 
 CompactLinesIterator CompactLines::iterator() const {

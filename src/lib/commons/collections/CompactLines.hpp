@@ -34,6 +34,9 @@ class CompactLinesIterator;
  * empty set owns nothing. Reports hold three sets for each of many thousand files, most
  * of them empty or of one or two pages, so the per-set footprint decides their memory.
  *
+ * shrinkToFit() may instead hold a small set densely: one block with the words from the first
+ * to the last line, without page bookkeeping. The low bit of the pointer tells the forms apart.
+ *
  * The set has reference semantics: it cannot be copied implicitly (use copy()), and
  * equality is identity. Iteration is live: each step searches afresh for the next line
  * above the current one, so lines added ahead of a running walk are visited and lines
@@ -70,7 +73,10 @@ public:
     void addRange(int start, int end);
 
     int size() const;
-    bool isEmpty() const { return block_ == nullptr || (block_->size == block_->emptyPages && block_->pending == nullptr); }
+    bool isEmpty() const {
+        // A dense set always holds a line.
+        return block_ == 0 || (!isDense() && head()->size == head()->emptyPages && head()->pending == nullptr);
+    }
 
     /** Union, in place; other is unchanged. */
     void addAll(const CompactLines& other);
@@ -86,50 +92,24 @@ public:
      */
     template <class Consumer>
     void forEachRun(Consumer&& consume) const {
+        RunJoiner<Consumer> runs{consume};
+        if (isDense()) {
+            runs.addWords(denseWords(), dense()->wordCount, denseBase());
+            runs.finish();
+            return;
+        }
         settle();
-        std::int64_t runFirst = -1;
-        std::int64_t runLast = -2;
         const Page* pages = pageData();
         const Page* pagesEnd = pages + pageSlots();
         for (const Page* at = pages; at != pagesEnd; ++at) {
-            const Page& page = *at;
-            std::int64_t pageFirst = static_cast<std::int64_t>(page.index) << PAGE_SHIFT;
-            if (page.span > 1) {
-                std::int64_t last = pageFirst + (static_cast<std::int64_t>(page.span) << PAGE_SHIFT) - 1;
-                if (pageFirst == runLast + 1) {
-                    runLast = last;
-                } else {
-                    if (runFirst >= 0) {
-                        consume(static_cast<int>(runFirst), static_cast<int>(runLast));
-                    }
-                    runFirst = pageFirst;
-                    runLast = last;
-                }
-                continue;
-            }
-            for (int w = 0; w < WORDS_PER_PAGE; ++w) {
-                Word word = page.words[w];
-                std::int64_t wordFirst = pageFirst + static_cast<std::int64_t>(w) * WORD_BITS;
-                while (word != 0) {
-                    int bit = std::countr_zero(word);
-                    int ones = std::countr_one(word >> bit);
-                    std::int64_t first = wordFirst + bit;
-                    if (first == runLast + 1) {
-                        runLast = first + ones - 1;
-                    } else {
-                        if (runFirst >= 0) {
-                            consume(static_cast<int>(runFirst), static_cast<int>(runLast));
-                        }
-                        runFirst = first;
-                        runLast = first + ones - 1;
-                    }
-                    word = bit + ones >= WORD_BITS ? 0 : word & ~(((Word{1} << ones) - 1) << bit);
-                }
+            std::int64_t pageFirst = static_cast<std::int64_t>(at->index) << PAGE_SHIFT;
+            if (at->span > 1) {
+                runs.add(pageFirst, pageFirst + (static_cast<std::int64_t>(at->span) << PAGE_SHIFT) - 1);
+            } else {
+                runs.addWords(at->words.data(), WORDS_PER_PAGE, pageFirst);
             }
         }
-        if (runFirst >= 0) {
-            consume(static_cast<int>(runFirst), static_cast<int>(runLast));
-        }
+        runs.finish();
     }
 
     CompactLinesIterator iterator() const;
@@ -141,14 +121,24 @@ public:
 
     /** Asks the processor to fetch the set's storage, ahead of a walk over many sets. */
     void prefetch() const {
-        if (block_ != nullptr) {
-            __builtin_prefetch(block_);
-            __builtin_prefetch(reinterpret_cast<const char*>(block_) + 64);
+        if (block_ != 0) {
+            const char* storage = reinterpret_cast<const char*>(block_ & ~DENSE_TAG);
+            __builtin_prefetch(storage);
+            __builtin_prefetch(storage + 64);
         }
     }
 
+    /**
+     * Holds the set as one array of the words from its first to its last line when that takes
+     * fewer bytes than the pages; meant for sets that are kept but rarely changed. Changes may
+     * turn the set back into pages; walks, copies and differences keep the array.
+     */
+    void shrinkToFit();
+
     /** The number of entries that hold lines, a run of full pages counting once (memory follows it). */
     std::size_t pageCount() const;
+    /** The bytes of the set's heap block (the waiting entries of the paged form not counted). */
+    std::size_t storageBytes() const;
 
     /** Forward iterator over the lines; each step searches the live set (see class comment). */
     class const_iterator {
@@ -213,14 +203,95 @@ private:
     static_assert(sizeof(Header) % alignof(Page) == 0, "the pages follow the header unpadded");
     static_assert(sizeof(Page) == sizeof(std::uint64_t) + sizeof(Words), "the run length costs no memory");
 
+    /** The dense form: the words firstWord to firstWord + wordCount - 1 of the line space follow it. */
+    struct DenseHeader {
+        std::uint32_t firstWord;
+        std::uint32_t wordCount;
+    };
+    static_assert(sizeof(DenseHeader) % alignof(Word) == 0, "the words follow the header unpadded");
+    static constexpr std::uintptr_t DENSE_TAG = 1;
+
+    /** Hands the maximal runs of lines, met in ascending order, to consume; consecutive runs are joined. */
+    template <class Consumer>
+    struct RunJoiner {
+        Consumer& consume;
+        std::int64_t first = -1;
+        std::int64_t last = -2;
+
+        void add(std::int64_t from, std::int64_t to) {
+            if (from == last + 1) {
+                last = to;
+                return;
+            }
+            if (first >= 0) {
+                consume(static_cast<int>(first), static_cast<int>(last));
+            }
+            first = from;
+            last = to;
+        }
+        /** The runs of `count` words whose first bit is line `base`. */
+        void addWords(const Word* words, std::size_t count, std::int64_t base) {
+            for (std::size_t w = 0; w < count; ++w, base += WORD_BITS) {
+                Word word = words[w];
+                while (word != 0) {
+                    int bit = std::countr_zero(word);
+                    int ones = std::countr_one(word >> bit);
+                    add(base + bit, base + bit + ones - 1);
+                    word = bit + ones >= WORD_BITS ? 0 : word & ~(((Word{1} << ones) - 1) << bit);
+                }
+            }
+        }
+        void finish() {
+            if (first >= 0) {
+                consume(static_cast<int>(first), static_cast<int>(last));
+            }
+        }
+    };
+
     static void checkLine(int line);
     static bool isZero(const Words& words);
     static std::uint32_t pageIndexOf(std::int64_t line) { return static_cast<std::uint32_t>(line >> PAGE_SHIFT); }
 
-    Page* pageData() const { return block_ == nullptr ? nullptr : reinterpret_cast<Page*>(block_ + 1); }
-    std::size_t pageSlots() const { return block_ == nullptr ? 0 : block_->size; }
+    bool isDense() const { return (block_ & DENSE_TAG) != 0; }
+    /** The header of the paged form (null for the empty set); only valid when not dense. */
+    Header* head() const { return reinterpret_cast<Header*>(block_); }
+    void setHead(Header* header) const { block_ = reinterpret_cast<std::uintptr_t>(header); }
+    DenseHeader* dense() const { return reinterpret_cast<DenseHeader*>(block_ & ~DENSE_TAG); }
+    Word* denseWords() const { return reinterpret_cast<Word*>(dense() + 1); }
+    /** The line of the first bit of the dense words. */
+    std::int64_t denseBase() const { return static_cast<std::int64_t>(dense()->firstWord) * WORD_BITS; }
+    /** Whether `words` dense words take fewer bytes than `pages` entries of the paged form. */
+    static bool denseIsSmaller(std::size_t words, std::size_t pages);
+    /** A dense block with room for `count` words (not initialised). */
+    static DenseHeader* newDense(std::uint32_t firstWord, std::uint32_t count);
+    /** Frees the set's storage and takes the dense block. */
+    void takeDense(DenseHeader* block) noexcept;
+    /** The pages of the dense words that hold lines. */
+    std::size_t densePageCount() const;
+    /** Turns a dense set back into pages. */
+    void unpack();
+    /** Calls emit with every page of the dense words that holds lines, ascending. */
+    template <class Emit>
+    void forEachDensePage(Emit&& emit) const;
+    /** The entries of the set in page form, ascending and settled: a view of the array, or pages built from the dense words. */
+    struct PageList {
+        PageList() = default;
+        PageList(PageList&&) = default;  // a moved vector keeps its buffer, so the view stays valid
+        PageList(const PageList&) = delete;
+        const Page* begin = nullptr;
+        const Page* end = nullptr;
+        std::vector<Page> built;
+    };
+    PageList pageList() const;
+    /** Union of two dense sets, staying dense; false (nothing changed) when pages would be smaller. */
+    bool uniteDense(const CompactLines& other);
+    /** Difference of a dense set with other in either form; frees the block when nothing is left. */
+    void subtractFromDense(const CompactLines& other);
+
+    Page* pageData() const { return block_ == 0 ? nullptr : reinterpret_cast<Page*>(head() + 1); }
+    std::size_t pageSlots() const { return block_ == 0 ? 0 : head()->size; }
     /** One page past the last entry of the array (0 without one). */
-    std::uint32_t arrayEnd() const { return pageSlots() == 0 ? 0 : pageData()[block_->size - 1].end(); }
+    std::uint32_t arrayEnd() const { return pageSlots() == 0 ? 0 : pageData()[head()->size - 1].end(); }
     /** Room for at least `pages` entries in the array (a first block when there is none). */
     void reserve(std::size_t pages) const;
     /** Frees the block and the waiting pages: the set is empty afterwards. */
@@ -254,11 +325,12 @@ private:
     void addRun(std::uint32_t start, std::uint32_t end);
     /** Adds the full pages start to end - 1 to the waiting entries, joined with the waiting entries they meet. */
     void waitRun(std::uint32_t start, std::uint32_t end);
-    /** Replaces the array by the difference with other's array (both settled). */
-    void subtractMerged(const CompactLines& other);
+    /** Replaces the array (settled) by the difference with the entries of other. */
+    void subtractMerged(const PageList& other);
 
-    // Null for a set that never held a line (or was emptied by a compaction).
-    mutable Header* block_ = nullptr;
+    // The paged form's Header, or the dense form's DenseHeader with DENSE_TAG set; 0 for a set
+    // that never held a line (or was emptied by a compaction).
+    mutable std::uintptr_t block_ = 0;
 };
 
 /** The explicit iterator: hasNext/next over the live set; remove is not supported. */
