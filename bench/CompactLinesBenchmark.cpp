@@ -1,7 +1,10 @@
 // Line sets at report scale: bulk ranges, word-wise unions and the range text.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <random>
+#include <vector>
 
 #include "lib/commons/collections/CompactLines.hpp"
 #include "lib/commons/string/LineRangeStringParser.hpp"
@@ -100,5 +103,107 @@ void rangeTextRoundTripOfAMillionScatteredLines(benchmark::State& state) {
     state.counters["textBytes"] = static_cast<double>(textLength);
 }
 BENCHMARK(rangeTextRoundTripOfAMillionScatteredLines)->Unit(benchmark::kMillisecond);
+
+/**
+ * Sets like those of a generated compact report: runs of 1 to 12 lines with gaps of 1 to 6
+ * over files of 100 to 800 lines, each run going to the first set twice as often as to the second.
+ */
+struct ReportSets {
+    std::vector<CompactLines> covered;
+    std::vector<CompactLines> partial;
+
+    explicit ReportSets(bool dense) {
+        std::mt19937 random(5);
+        auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+        constexpr int FILES = 100000;
+        covered.resize(FILES);
+        partial.resize(FILES);
+        for (int file = 0; file < FILES; ++file) {
+            int length = pick(100, 800);
+            for (int line = 1; line < length;) {
+                int run = pick(1, 12);
+                (pick(0, 2) == 0 ? partial : covered)[file].addRange(line, std::min(length, line + run - 1));
+                line += run + pick(1, 6);
+            }
+            if (dense) {
+                covered[file].shrinkToFit();
+                partial[file].shrinkToFit();
+            }
+        }
+    }
+};
+
+void shrinkToFitOfReportSizedSets(benchmark::State& state) {
+    const ReportSets sets(false);
+    std::size_t before = 0;
+    std::size_t after = 0;
+    std::size_t heapBefore = 0;
+    std::size_t heapAfter = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::size_t heapAtStart = mallinfo2().uordblks;
+        std::vector<CompactLines> lines;
+        lines.reserve(sets.covered.size());
+        for (const CompactLines& set : sets.covered) {
+            lines.push_back(set.copy());
+        }
+        std::size_t heapCopied = mallinfo2().uordblks;
+        state.ResumeTiming();
+        for (CompactLines& set : lines) {
+            set.shrinkToFit();
+        }
+        state.PauseTiming();
+        heapBefore = heapCopied - heapAtStart;
+        heapAfter = mallinfo2().uordblks - heapAtStart;
+        before = after = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            before += sets.covered[i].storageBytes();
+            after += lines[i].storageBytes();
+        }
+        state.ResumeTiming();
+    }
+    // Per set: the block's bytes, and what the allocator hands out (with the vector's 8 bytes a set).
+    auto count = static_cast<double>(sets.covered.size());
+    state.counters["blockBytesBefore"] = static_cast<double>(before) / count;
+    state.counters["blockBytesAfter"] = static_cast<double>(after) / count;
+    state.counters["heapBytesBefore"] = static_cast<double>(heapBefore) / count;
+    state.counters["heapBytesAfter"] = static_cast<double>(heapAfter) / count;
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(sets.covered.size()));
+}
+BENCHMARK(shrinkToFitOfReportSizedSets)->Unit(benchmark::kMillisecond);
+
+// What the writer does with every set: walk its runs.
+void runsOfReportSizedSets(benchmark::State& state) {
+    const ReportSets sets(state.range(0) != 0);
+    for (auto _ : state) {
+        std::int64_t sum = 0;
+        for (const CompactLines& set : sets.covered) {
+            set.forEachRun([&sum](int first, int last) { sum += last - first; });
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(sets.covered.size()));
+}
+BENCHMARK(runsOfReportSizedSets)->ArgName("dense")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The merge into an empty registry entry: each partial set minus its covered set.
+void differencesOfReportSizedSets(benchmark::State& state) {
+    const ReportSets sets(state.range(0) != 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<CompactLines> partial;
+        partial.reserve(sets.partial.size());
+        for (const CompactLines& set : sets.partial) {
+            partial.push_back(set.copy());
+        }
+        state.ResumeTiming();
+        for (std::size_t i = 0; i < partial.size(); ++i) {
+            partial[i].removeAll(sets.covered[i]);
+        }
+        benchmark::DoNotOptimize(partial.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(sets.partial.size()));
+}
+BENCHMARK(differencesOfReportSizedSets)->ArgName("dense")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
