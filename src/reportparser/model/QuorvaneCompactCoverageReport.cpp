@@ -14,14 +14,6 @@ std::optional<CompactLines> absentWhenEmpty(std::optional<CompactLines> lines) {
     return lines;
 }
 
-/** Entries are held until they are merged and written: a file's lines take about half the bytes densely. */
-std::optional<CompactLines> shrunk(std::optional<CompactLines> lines) {
-    if (lines) {
-        lines->shrinkToFit();
-    }
-    return lines;
-}
-
 std::optional<Probes> absentWhenEmpty(std::optional<Probes> probes) {
     if (probes && probes->empty()) {
         return std::nullopt;
@@ -36,9 +28,17 @@ QuorvaneCompactCoverageReport::CompactCoverageFileInfo::CompactCoverageFileInfo(
     std::optional<CompactLines> partiallyCoveredLines, std::optional<CompactLines> uncoveredLines,
     std::optional<Probes> coverageProbes)
     : filePath_(std::move(filePath)),
-      fullyCoveredLines_(shrunk(std::move(fullyCoveredLines))),
-      partiallyCoveredLines_(shrunk(absentWhenEmpty(std::move(partiallyCoveredLines)))),
-      uncoveredLines_(shrunk(absentWhenEmpty(std::move(uncoveredLines)))),
+      fullyCoveredLines_(std::move(fullyCoveredLines)),
+      partiallyCoveredLines_(absentWhenEmpty(std::move(partiallyCoveredLines))),
+      uncoveredLines_(absentWhenEmpty(std::move(uncoveredLines))),
       coverageProbes_(absentWhenEmpty(std::move(coverageProbes))) {}
+
+std::optional<QuorvaneCompactCoverageReport::CompactCoverageFileInfo::CompactLines>
+QuorvaneCompactCoverageReport::CompactCoverageFileInfo::heldDensely(std::optional<CompactLines> lines) {
+    if (lines) {
+        lines->shrinkToFit();
+    }
+    return lines;
+}
 
 }  // namespace quorvane::reportparser::model

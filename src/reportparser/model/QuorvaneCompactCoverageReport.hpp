@@ -67,14 +67,20 @@ public:
                     [](std::optional<std::string> filePath, std::optional<CompactLines> fullyCoveredLines,
                        std::optional<CompactLines> partiallyCoveredLines, std::optional<CompactLines> uncoveredLines,
                        std::optional<Probes> coverageProbes) {
-                        return CompactCoverageFileInfo(std::move(filePath), std::move(fullyCoveredLines),
-                                                       std::move(partiallyCoveredLines), std::move(uncoveredLines),
-                                                       std::move(coverageProbes));
+                        return CompactCoverageFileInfo(std::move(filePath), heldDensely(std::move(fullyCoveredLines)),
+                                                       heldDensely(std::move(partiallyCoveredLines)),
+                                                       heldDensely(std::move(uncoveredLines)), std::move(coverageProbes));
                     },
                     "filePath", "fullyCoveredLines", "partiallyCoveredLines", "uncoveredLines", "coverageProbes");
         }
 
     private:
+        /**
+         * A read entry is held until it is merged and written, and a file's lines take about
+         * half the bytes densely; the set is shrunk on the thread that read it, which made it.
+         */
+        static std::optional<CompactLines> heldDensely(std::optional<CompactLines> lines);
+
         CompactCoverageFileInfo(std::optional<std::string> filePath, std::optional<CompactLines> fullyCoveredLines,
                                 std::optional<CompactLines> partiallyCoveredLines,
                                 std::optional<CompactLines> uncoveredLines, std::optional<Probes> coverageProbes);
