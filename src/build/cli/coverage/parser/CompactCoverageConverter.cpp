@@ -129,41 +129,53 @@ std::uint64_t keyAt(std::string_view path, std::size_t depth) {
  * time: each round orders packed keys held beside the paths, and only runs that still
  * agree go a round deeper, so the texts themselves are read about once per round rather
  * than at every comparison. Runs holding a text that has ended are finished by comparison.
+ * The runs still to go deeper wait in a list rather than on the call stack: paths may share
+ * a prefix of millions of bytes, one round for every KEY_BYTES of it.
  */
 void sortByRank(const PathTables& tables, PathCoverage* first, PathCoverage* last, std::size_t depth) {
     constexpr std::ptrdiff_t SMALL_RUN = 16;
-    auto byText = [&tables, depth](const PathCoverage& left, const PathCoverage& right) {
-        return precedesInUtf16(tables.pathOf(left), tables.pathOf(right), depth);
-    };
-    if (last - first < SMALL_RUN) {
-        std::sort(first, last, byText);
-        return;
-    }
     // The texts lie scattered: asking for them a few paths ahead overlaps the waits.
     constexpr std::ptrdiff_t AHEAD = 16;
-    for (PathCoverage* path = first; path != last; ++path) {
-        if (last - path > AHEAD) {
-            __builtin_prefetch(path[AHEAD].text + depth);
+    struct Run {
+        PathCoverage* first;
+        PathCoverage* last;
+        std::size_t depth;
+    };
+    std::vector<Run> waiting{{first, last, depth}};
+    while (!waiting.empty()) {
+        auto [begin, end, at] = waiting.back();
+        waiting.pop_back();
+        auto byText = [&tables, at](const PathCoverage& left, const PathCoverage& right) {
+            return precedesInUtf16(tables.pathOf(left), tables.pathOf(right), at);
+        };
+        if (end - begin < SMALL_RUN) {
+            std::sort(begin, end, byText);
+            continue;
         }
-        path->sortKey = keyAt(tables.pathOf(*path), depth);
-    }
-    std::sort(first, last, [](const PathCoverage& left, const PathCoverage& right) { return left.sortKey < right.sortKey; });
-    std::size_t next = depth + KEY_BYTES;
-    for (PathCoverage* run = first; run != last;) {
-        PathCoverage* runEnd = run + 1;
-        bool ended = tables.pathOf(*run).size() <= next;
-        while (runEnd != last && runEnd->sortKey == run->sortKey) {
-            ended = ended || tables.pathOf(*runEnd).size() <= next;
-            ++runEnd;
-        }
-        if (runEnd - run > 1) {
-            if (ended) {
-                std::sort(run, runEnd, byText);
-            } else {
-                sortByRank(tables, run, runEnd, next);
+        for (PathCoverage* path = begin; path != end; ++path) {
+            if (end - path > AHEAD) {
+                __builtin_prefetch(path[AHEAD].text + at);
             }
+            path->sortKey = keyAt(tables.pathOf(*path), at);
         }
-        run = runEnd;
+        std::sort(begin, end, [](const PathCoverage& left, const PathCoverage& right) { return left.sortKey < right.sortKey; });
+        std::size_t next = at + KEY_BYTES;
+        for (PathCoverage* run = begin; run != end;) {
+            PathCoverage* runEnd = run + 1;
+            bool ended = tables.pathOf(*run).size() <= next;
+            while (runEnd != end && runEnd->sortKey == run->sortKey) {
+                ended = ended || tables.pathOf(*runEnd).size() <= next;
+                ++runEnd;
+            }
+            if (runEnd - run > 1) {
+                if (ended) {
+                    std::sort(run, runEnd, byText);
+                } else {
+                    waiting.push_back({run, runEnd, next});
+                }
+            }
+            run = runEnd;
+        }
     }
 }
 

@@ -122,6 +122,25 @@ TEST(CompactCoverageConverterOrderTest, ManyPathsWithLongCommonPrefixesSortByUtf
     }
 }
 
+// Paths that share a prefix of a megabyte take one round of the sort per few bytes of it:
+// the rounds must not pile up on the call stack.
+TEST(CompactCoverageConverterOrderTest, PathsSharingAHugePrefixSort) {
+    const std::string prefix(std::size_t{1} << 20, 'p');
+    std::vector<std::string> paths;
+    CoverageInfoRetriever retriever(true);
+    for (int i = 16; i >= 0; --i) {
+        paths.push_back(prefix + std::string(1, static_cast<char>('a' + i)));
+        retriever.getOrCreateLineCoverageInfo(paths.back()).addLineCoverage(1, ELineCoverage::FULLY_COVERED);
+    }
+    auto report = CompactCoverageConverter::convertToCompactReport(std::move(retriever), false);
+    std::vector<std::string> sorted;
+    for (const auto& info : *report.fileCoverageInfos()) {
+        sorted.push_back(*info->getFilePath());
+    }
+    std::reverse(paths.begin(), paths.end());
+    EXPECT_EQ(sorted, paths);
+}
+
 // The streamed report is written in batches on worker threads: across batch boundaries,
 // with and without uncovered lines, it must read exactly as the report made whole, and
 // the registry must hold its line sets again afterwards.
