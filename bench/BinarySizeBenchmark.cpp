@@ -3,17 +3,17 @@
 #include <benchmark/benchmark.h>
 
 #include "BinarySizeInputs.hpp"
-#include "build/cli/binarysize/dwarf/DwarfDumpParser.hpp"
-#include "build/cli/binarysize/dwarf/DwarfSymbolCollector.hpp"
-#include "build/cli/binarysize/map/MapFileParser.hpp"
-#include "lib/commons/io/FileInputStream.hpp"
+#include "binarysize/dwarf/DwarfDumpParser.hpp"
+#include "binarysize/dwarf/DwarfSymbolCollector.hpp"
+#include "binarysize/map/MapFileParser.hpp"
+#include "foundation/io/FileInputStream.hpp"
 
 namespace {
 
-using halvenot::lib::commons::io::FileInputStream;
-using quorvane::build::cli::binarysize::dwarf::DwarfDumpParser;
-using quorvane::build::cli::binarysize::dwarf::DwarfSymbolCollector;
-using quorvane::build::cli::binarysize::map::MapFileParser;
+using quorvane::foundation::io::FileInputStream;
+using quorvane::binarysize::dwarf::DwarfDumpParser;
+using quorvane::binarysize::dwarf::DwarfSymbolCollector;
+using quorvane::binarysize::map::MapFileParser;
 
 const quorvane::bench::BinarySizeInputs& inputs() {
     static const auto generated =

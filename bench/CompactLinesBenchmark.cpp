@@ -6,15 +6,15 @@
 #include <random>
 #include <vector>
 
-#include "lib/commons/collections/CompactLines.hpp"
-#include "lib/commons/string/LineRangeStringParser.hpp"
-#include "lib/commons/string/StringUtils.hpp"
+#include "foundation/lines/CompactLines.hpp"
+#include "foundation/lines/LineRangeStringParser.hpp"
+#include "foundation/text/StringUtils.hpp"
 
 namespace {
 
-using halvenot::lib::commons::collections::CompactLines;
-using halvenot::lib::commons::string::LineRangeStringParser;
-using halvenot::lib::commons::string::StringUtils;
+using quorvane::foundation::lines::CompactLines;
+using quorvane::foundation::lines::LineRangeStringParser;
+using quorvane::foundation::text::StringUtils;
 
 constexpr int MILLION = 1000000;
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/commons/util/JsonUtils.hpp"
-#include "lib/commons/io/OutputStream.hpp"
+#include "json/JsonUtils.hpp"
+#include "foundation/io/OutputStream.hpp"
 
 namespace {
 
-using halvenot::engine::commons::util::JsonUtils;
-using halvenot::lib::commons::collections::CompactLines;
+using quorvane::json::JsonUtils;
+using quorvane::foundation::lines::CompactLines;
 
 struct FileLines {
     std::string filePath;
@@ -23,7 +23,7 @@ struct FileLines {
     std::optional<CompactLines> uncoveredLines;
 
     static constexpr auto describeRecord() {
-        using namespace halvenot::lib::commons::reflect;
+        using namespace quorvane::foundation::reflect;
         return record<FileLines>("FileLines", "halvenot.bench")
             .withFields(field<&FileLines::filePath>("filePath"),
                         field<&FileLines::fullyCoveredLines>("fullyCoveredLines").asLineRanges(),
@@ -37,7 +37,7 @@ struct Report {
     std::vector<FileLines> coverage;
 
     static constexpr auto describeRecord() {
-        using namespace halvenot::lib::commons::reflect;
+        using namespace quorvane::foundation::reflect;
         return record<Report>("Report", "halvenot.bench")
             .withFields(field<&Report::version>("version"), field<&Report::coverage>("coverage"));
     }
@@ -92,7 +92,7 @@ void BM_WriteLineRangeRecords(benchmark::State& state) {
 }
 
 /** Counts what it is given and keeps nothing, like a file sink without the disk. */
-class CountingSink : public halvenot::lib::commons::io::OutputStream {
+class CountingSink : public quorvane::foundation::io::OutputStream {
 public:
     void write(std::string_view bytes) override { size += bytes.size(); }
     std::size_t size = 0;
@@ -124,7 +124,7 @@ void BM_ReadLineRangeRecords(benchmark::State& state) {
 void BM_ReadLineRangeRecordsFromStream(benchmark::State& state) {
     const std::string& json = text();
     for (auto _ : state) {
-        halvenot::engine::commons::util::StringInputSource source(json);
+        quorvane::json::StringInputSource source(json);
         auto read = JsonUtils::deserializeFromJson<Report>(source);
         benchmark::DoNotOptimize(read->coverage.data());
     }
@@ -141,7 +141,7 @@ struct SymbolRecord {
     std::uint64_t line;
 
     static constexpr auto describeRecord() {
-        using namespace halvenot::lib::commons::reflect;
+        using namespace quorvane::foundation::reflect;
         return record<SymbolRecord>("SymbolRecord", "halvenot.bench")
             .withFields(field<&SymbolRecord::offset>("offset"), field<&SymbolRecord::address>("address"),
                         field<&SymbolRecord::name>("name"), field<&SymbolRecord::file>("file"),

@@ -6,14 +6,14 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/sourcecode/coverage/CoverageInfoRetriever.hpp"
-#include "reportparser/parser/CoverageReportParserFactory.hpp"
+#include "model/CoverageInfoRetriever.hpp"
+#include "formats/CoverageReportParserFactory.hpp"
 
 namespace {
 
-using halvenot::engine::sourcecode::coverage::CoverageInfoRetriever;
-using quorvane::reportparser::parser::CoverageReportParserFactory;
-using quorvane::reportparser::parser::ECoverageFormat;
+using quorvane::model::CoverageInfoRetriever;
+using quorvane::formats::CoverageReportParserFactory;
+using quorvane::formats::ECoverageFormat;
 
 /** Deterministic pseudo-random numbers, so every run parses the same text. */
 class Random {

@@ -7,14 +7,14 @@
 #include <functional>
 #include <string>
 
-#include "engine/sourcecode/coverage/CoverageInfoRetriever.hpp"
-#include "reportparser/parser/CoverageReportParserFactory.hpp"
+#include "model/CoverageInfoRetriever.hpp"
+#include "formats/CoverageReportParserFactory.hpp"
 
 namespace {
 
-using halvenot::engine::sourcecode::coverage::CoverageInfoRetriever;
-using quorvane::reportparser::parser::CoverageReportParserFactory;
-using quorvane::reportparser::parser::ECoverageFormat;
+using quorvane::model::CoverageInfoRetriever;
+using quorvane::formats::CoverageReportParserFactory;
+using quorvane::formats::ECoverageFormat;
 
 constexpr std::size_t REPORT_BYTES = 64U << 20;
 constexpr int LINES_PER_FILE = 400;

@@ -17,9 +17,9 @@ endforeach()
 
 file(WRITE ${OUTPUT}.tmp
 "// Generated from the files below resources/; do not edit.
-#include \"lib/commons/resources/EmbeddedResourceTable.hpp\"
+#include \"foundation/resources/EmbeddedResourceTable.hpp\"
 
-namespace halvenot::lib::commons::resources {
+namespace quorvane::foundation::resources {
 namespace {
 ${data}
 const EmbeddedResource table[] = {
@@ -30,7 +30,7 @@ ${entries}    {\"\", std::string_view()},
 std::span<const EmbeddedResource> EmbeddedResourceTable::entries() {
     return std::span<const EmbeddedResource>(table, ${index});
 }
-}  // namespace halvenot::lib::commons::resources
+}  // namespace quorvane::foundation::resources
 ")
 file(COPY_FILE ${OUTPUT}.tmp ${OUTPUT} ONLY_IF_DIFFERENT)
 file(REMOVE ${OUTPUT}.tmp)

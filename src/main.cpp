@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "build/cli/ExitHelper.hpp"
-#include "build/cli/RootCommand.hpp"
-#include "build/cli/logging/QuorvaneBuildLoggerContextFactory.hpp"
-#include "lib/commons/error/Throwable.hpp"
-#include "lib/commons/string/UnicodeUtils.hpp"
+#include "cli/shell/ExitHelper.hpp"
+#include "cli/shell/RootCommand.hpp"
+#include "cli/logging/QuorvaneBuildLoggerContextFactory.hpp"
+#include "foundation/errors/Throwable.hpp"
+#include "foundation/text/UnicodeUtils.hpp"
 
 namespace {
 
@@ -29,21 +29,21 @@ int reportUncaught(const std::string& description) {
  */
 int main(int argc, char** argv) {
     try {
-        quorvane::build::cli::logging::QuorvaneBuildLoggerContextFactory::install();
+        quorvane::cli::logging::QuorvaneBuildLoggerContextFactory::install();
         std::vector<std::string> arguments;
         for (int i = 1; i < argc; ++i) {
             // Every text inside the program is valid UTF-8, the arguments included.
-            arguments.push_back(halvenot::lib::commons::string::UnicodeUtils::sanitizeUtf8(argv[i]));
+            arguments.push_back(quorvane::foundation::text::UnicodeUtils::sanitizeUtf8(argv[i]));
         }
-        quorvane::build::cli::RootCommand::main(arguments);
-    } catch (const quorvane::build::cli::ExitHelper::ExitRequest& request) {
+        quorvane::cli::shell::RootCommand::main(arguments);
+    } catch (const quorvane::cli::shell::ExitHelper::ExitRequest& request) {
         std::cout.flush();
         std::cerr.flush();
         return request.getStatus();
     } catch (const std::bad_alloc&) {
         // Said plainly: the library's own text ("std::bad_alloc") tells a user nothing.
         return reportUncaught("Out of memory: the input needs more memory than is available to the process.");
-    } catch (const halvenot::lib::commons::error::Throwable& error) {
+    } catch (const quorvane::foundation::errors::Throwable& error) {
         return reportUncaught(error.stackTrace());
     } catch (const std::exception& error) {
         return reportUncaught(error.what());

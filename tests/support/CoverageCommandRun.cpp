@@ -1,6 +1,6 @@
 #include "support/CoverageCommandRun.hpp"
 
-#include "lib/commons/filesystem/FileSystemUtils.hpp"
+#include "foundation/io/FileSystemUtils.hpp"
 #include "support/TemporaryDirectory.hpp"
 
 namespace quorvane::tests::support {
@@ -31,7 +31,7 @@ std::string compacted(const std::string& format, const std::vector<std::filesyst
     if (result.status != 0 || !result.err.empty()) {
         return "status " + std::to_string(result.status) + ": " + result.err;
     }
-    return halvenot::lib::commons::filesystem::FileSystemUtils::readFileBinary(output);
+    return quorvane::foundation::io::FileSystemUtils::readFileBinary(output);
 }
 
 }  // namespace quorvane::tests::support

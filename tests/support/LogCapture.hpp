@@ -7,7 +7,7 @@
 #include <spdlog/logger.h>
 #include <spdlog/sinks/ostream_sink.h>
 
-#include "lib/commons/logging/LoggerFactory.hpp"
+#include "foundation/logging/LoggerFactory.hpp"
 
 namespace quorvane::tests::support {
 
@@ -18,7 +18,7 @@ namespace quorvane::tests::support {
 class LogCapture {
 public:
     explicit LogCapture(const std::string& loggerName)
-        : logger_(halvenot::lib::commons::logging::LoggerFactory::getLogger(loggerName)),
+        : logger_(quorvane::foundation::logging::LoggerFactory::getLogger(loggerName)),
           sink_(std::make_shared<spdlog::sinks::ostream_sink_st>(text_)),
           level_(logger_->level()) {
         sink_->set_pattern("%l %v");

@@ -5,12 +5,12 @@
 #include <initializer_list>
 #include <vector>
 
-#include "lib/commons/enums/EnumTraits.hpp"
+#include "foundation/reflect/EnumTraits.hpp"
 
 namespace quorvane::cli::logging {
 
 /** A set of constants of one enumeration, iterated in declaration order (a bit set over the ordinals). */
-template <halvenot::lib::commons::enums::NamedEnum E>
+template <quorvane::foundation::reflect::NamedEnum E>
 class CategorySet {
 public:
     CategorySet() = default;
@@ -30,7 +30,7 @@ public:
     /** The members in declaration order. */
     std::vector<E> values() const {
         std::vector<E> members;
-        for (E category : halvenot::lib::commons::enums::enumValues<E>()) {
+        for (E category : quorvane::foundation::reflect::enumValues<E>()) {
             if (contains(category)) {
                 members.push_back(category);
             }
@@ -43,7 +43,7 @@ public:
 private:
     static std::size_t index(E category) { return static_cast<std::size_t>(category); }
 
-    std::bitset<halvenot::lib::commons::enums::enumCount<E>()> bits_;
+    std::bitset<quorvane::foundation::reflect::enumCount<E>()> bits_;
 };
 
 }  // namespace quorvane::cli::logging

@@ -9,12 +9,12 @@
 
 #include <spdlog/logger.h>
 
-#include "build/cli/commandline/CommandLine.hpp"
+#include "cli/shell/CommandLine.hpp"
 #include "cli/logging/ILoggingCategory.hpp"
 #include "cli/logging/LogLineFormatter.hpp"
-#include "lib/commons/error/Exceptions.hpp"
-#include "lib/commons/logging/LogCall.hpp"
-#include "lib/commons/logging/LoggerFactory.hpp"
+#include "foundation/errors/Exceptions.hpp"
+#include "foundation/logging/LogCall.hpp"
+#include "foundation/logging/LoggerFactory.hpp"
 
 namespace quorvane::cli::logging {
 
@@ -35,7 +35,7 @@ namespace quorvane::cli::logging {
  * attached to the call.
  */
 template <ILoggingCategory E>
-class CommandLineLoggerContext : public halvenot::lib::commons::logging::ILoggerContext {
+class CommandLineLoggerContext : public quorvane::foundation::logging::ILoggerContext {
     /** What loggers read at each call; shared so that a logger never outlives it. */
     struct State {
         CategorySet<E> enabledDebugCategories;
@@ -62,7 +62,7 @@ public:
         std::optional<E> getAssociatedCategory() const { return associatedCategory_; }
 
         /** Whether a call at `level` with `marker` (or none) prints. */
-        bool isEnabled(spdlog::level::level_enum level, const halvenot::lib::commons::logging::Marker* marker) const {
+        bool isEnabled(spdlog::level::level_enum level, const quorvane::foundation::logging::Marker* marker) const {
             if (isEnabledVersionLogging_) {
                 return true;
             }
@@ -75,19 +75,19 @@ public:
 
         /** Writes one log line; the caller has checked `isEnabled`. */
         void write(spdlog::level::level_enum level, const spdlog::source_loc& location, std::string_view message,
-                   const halvenot::lib::commons::error::Throwable* error) const {
+                   const quorvane::foundation::errors::Throwable* error) const {
             if (state_->out == nullptr) {
                 return;
             }
             std::string_view tag =
-                isEnabledVersionLogging_ ? "VERSION" : halvenot::lib::commons::enums::enumName(*associatedCategory_);
+                isEnabledVersionLogging_ ? "VERSION" : quorvane::foundation::reflect::enumName(*associatedCategory_);
             *state_->out << LogLineFormatter::format(level, tag, location, message, error) << '\n';
             state_->out->flush();
         }
 
     protected:
         void sink_it_(const spdlog::details::log_msg& record) override {
-            const auto* call = halvenot::lib::commons::logging::LogCall::current();
+            const auto* call = quorvane::foundation::logging::LogCall::current();
             const auto* marker = call != nullptr ? call->marker : nullptr;
             if (isEnabled(record.level, marker)) {
                 write(record.level, record.source, std::string_view(record.payload.data(), record.payload.size()),
@@ -120,11 +120,11 @@ public:
      * Takes the context the facade uses and lets it write on the command line's error
      * stream; fails when the facade does not use a context of this kind.
      */
-    static CommandLineLoggerContext& connect(build::cli::commandline::CommandLine& commandLine) {
+    static CommandLineLoggerContext& connect(quorvane::cli::shell::CommandLine& commandLine) {
         auto context = std::dynamic_pointer_cast<CommandLineLoggerContext>(
-            halvenot::lib::commons::logging::LoggerFactory::getContext());
+            quorvane::foundation::logging::LoggerFactory::getContext());
         if (!context) {
-            throw halvenot::lib::commons::error::IllegalStateException(
+            throw quorvane::foundation::errors::IllegalStateException(
                 "The logging facade does not use the command-line logger context");
         }
         context->connectTo(commandLine.err());
@@ -167,8 +167,8 @@ public:
     }
 
     /** A call under the exception or flow markers, or at level TRACE, is trace-level. */
-    static bool isTraceLogging(spdlog::level::level_enum level, const halvenot::lib::commons::logging::Marker* marker) {
-        using halvenot::lib::commons::logging::Marker;
+    static bool isTraceLogging(spdlog::level::level_enum level, const quorvane::foundation::logging::Marker* marker) {
+        using quorvane::foundation::logging::Marker;
         if (marker != nullptr && (marker->isInstanceOf(Marker::exception()) || marker->isInstanceOf(Marker::flow()))) {
             return true;
         }
@@ -194,7 +194,7 @@ public:
 private:
     void requireKnown(const CategorySet<E>& categories) const {
         if (!knownLoggingCategories_.containsAll(categories)) {
-            throw halvenot::lib::commons::error::IllegalArgumentException();
+            throw quorvane::foundation::errors::IllegalArgumentException();
         }
     }
 

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "build/cli/commandline/CommandLine.hpp"
-#include "build/cli/commandline/ParseResult.hpp"
-#include "build/cli/commandline/RunLast.hpp"
+#include "cli/shell/CommandLine.hpp"
+#include "cli/shell/ParseResult.hpp"
+#include "cli/shell/RunLast.hpp"
 #include "cli/logging/CommandLineLoggerContext.hpp"
 #include "cli/logging/ILoggingOptions.hpp"
-#include "lib/commons/logging/LogCall.hpp"
-#include "lib/commons/logging/LoggerFactory.hpp"
+#include "foundation/logging/LogCall.hpp"
+#include "foundation/logging/LoggerFactory.hpp"
 
 namespace quorvane::cli::logging {
 
@@ -20,17 +20,17 @@ namespace quorvane::cli::logging {
  * and then lets the default strategy print help or version or run the last command.
  */
 template <ILoggingCategory E>
-class ExecutionStrategy : public build::cli::commandline::RunLast {
+class ExecutionStrategy : public quorvane::cli::shell::RunLast {
 public:
     explicit ExecutionStrategy(const ILoggingOptions<E>& loggingOptions) : loggingOptions_(loggingOptions) {}
 
-    int execute(build::cli::commandline::ParseResult& parseResult) override {
+    int execute(quorvane::cli::shell::ParseResult& parseResult) override {
         configureLoggerContext(parseResult.commandLine(), loggingOptions_);
         logVersion(parseResult.commandLine().getVersionLines());
         return RunLast::execute(parseResult);
     }
 
-    static void configureLoggerContext(build::cli::commandline::CommandLine& commandLine,
+    static void configureLoggerContext(quorvane::cli::shell::CommandLine& commandLine,
                                        const ILoggingOptions<E>& options) {
         auto& context = CommandLineLoggerContext<E>::connect(commandLine);
         context.enableDebugCategories(expandAllCategory(options.getDebugCategories()));
@@ -49,10 +49,10 @@ public:
 
     /** Logs each line on the version logger at level INFO. */
     static void logVersion(const std::vector<std::string>& versionLines) {
-        auto logger = halvenot::lib::commons::logging::LoggerFactory::getLogger(
+        auto logger = quorvane::foundation::logging::LoggerFactory::getLogger(
             CommandLineLoggerContext<E>::VERSION_LOGGER_NAME);
         for (const auto& line : versionLines) {
-            halvenot::lib::commons::logging::LogCall::log(*logger, spdlog::level::info, line);
+            quorvane::foundation::logging::LogCall::log(*logger, spdlog::level::info, line);
         }
     }
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "cli/logging/CategorySet.hpp"
-#include "lib/commons/enums/EnumTraits.hpp"
+#include "foundation/reflect/EnumTraits.hpp"
 
 namespace quorvane::cli::logging {
 
@@ -26,7 +26,7 @@ struct LoggingCategoryTraits;
  * every specific category of its enumeration and covers no logger itself.
  */
 template <class E>
-concept ILoggingCategory = halvenot::lib::commons::enums::NamedEnum<E> && requires(E category) {
+concept ILoggingCategory = quorvane::foundation::reflect::NamedEnum<E> && requires(E category) {
     { LoggingCategoryTraits<E>::getLoggerPrefixes(category) } -> std::convertible_to<std::span<const std::string_view>>;
 };
 
@@ -44,7 +44,7 @@ bool isUniversal(E category) {
 template <ILoggingCategory E>
 CategorySet<E> specificCategories() {
     CategorySet<E> categories;
-    for (E category : halvenot::lib::commons::enums::enumValues<E>()) {
+    for (E category : quorvane::foundation::reflect::enumValues<E>()) {
         if (!isUniversal(category)) {
             categories.add(category);
         }

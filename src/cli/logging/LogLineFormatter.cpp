@@ -4,7 +4,7 @@ namespace quorvane::cli::logging {
 
 std::string LogLineFormatter::format(spdlog::level::level_enum level, std::string_view tag,
                                      const spdlog::source_loc& location, std::string_view message,
-                                     const halvenot::lib::commons::error::Throwable* error) {
+                                     const quorvane::foundation::errors::Throwable* error) {
     std::string line(styleFor(level));
     line += '[';
     line += tag;

@@ -5,7 +5,7 @@
 
 #include <spdlog/common.h>
 
-#include "lib/commons/error/Throwable.hpp"
+#include "foundation/errors/Throwable.hpp"
 
 namespace quorvane::cli::logging {
 
@@ -28,7 +28,7 @@ public:
 
     static std::string format(spdlog::level::level_enum level, std::string_view tag,
                               const spdlog::source_loc& location, std::string_view message,
-                              const halvenot::lib::commons::error::Throwable* error);
+                              const quorvane::foundation::errors::Throwable* error);
 
     static std::string_view styleFor(spdlog::level::level_enum level);
 

@@ -5,15 +5,15 @@
 
 #include <sstream>
 
-#include "build/cli/logging/options/EQuorvaneBuildLoggingCategory.hpp"
-#include "lib/commons/error/Exceptions.hpp"
-#include "lib/commons/logging/LogCall.hpp"
+#include "cli/logging/EQuorvaneBuildLoggingCategory.hpp"
+#include "foundation/errors/Exceptions.hpp"
+#include "foundation/logging/LogCall.hpp"
 
 namespace {
 
-using halvenot::lib::commons::logging::LogCall;
-using halvenot::lib::commons::logging::Marker;
-using quorvane::build::cli::logging::options::EQuorvaneBuildLoggingCategory;
+using quorvane::foundation::logging::LogCall;
+using quorvane::foundation::logging::Marker;
+using quorvane::cli::logging::EQuorvaneBuildLoggingCategory;
 using Context = quorvane::cli::logging::CommandLineLoggerContext<EQuorvaneBuildLoggingCategory>;
 using Category = EQuorvaneBuildLoggingCategory;
 using testing::MatchesRegex;
@@ -95,7 +95,7 @@ TEST_F(CommandLineLoggerContextTest, VersionLoggerPrintsOnlyWhenObtainedAfterEna
 
 TEST_F(CommandLineLoggerContextTest, ThrowingRecordCarriesLocationAndStackTraceBeforeTheReset) {
     context.enableTraceCategories({Category::OTHER});
-    halvenot::lib::commons::error::IOException error("disk full");
+    quorvane::foundation::errors::IOException error("disk full");
     auto logger = context.getLogger(USER_LOG);
     LogCall::throwing(*logger, error);
     EXPECT_THAT(out.str(), MatchesRegex("\x1b\\[1m\x1b\\[3m\\[OTHER\\] ERROR at "
@@ -112,9 +112,9 @@ TEST_F(CommandLineLoggerContextTest, PlainSpdlogCallsAreFormattedByTheFacade) {
 }
 
 TEST_F(CommandLineLoggerContextTest, UniversalCategoriesCannotBeEnabled) {
-    EXPECT_THROW(context.enableTraceCategories({Category::ALL}), halvenot::lib::commons::error::IllegalArgumentException);
+    EXPECT_THROW(context.enableTraceCategories({Category::ALL}), quorvane::foundation::errors::IllegalArgumentException);
     EXPECT_THROW(context.enableDebugCategories({Category::ALL, Category::OTHER}),
-                 halvenot::lib::commons::error::IllegalArgumentException);
+                 quorvane::foundation::errors::IllegalArgumentException);
     EXPECT_TRUE(context.getEnabledDebugCategories().isEmpty());
     EXPECT_TRUE(context.getEnabledTraceCategories().isEmpty());
 }

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "build/cli/logging/options/EQuorvaneBuildLoggingCategory.hpp"
-#include "build/cli/logging/options/QuorvaneBuildLoggingOptionsMixin.hpp"
+#include "cli/logging/EQuorvaneBuildLoggingCategory.hpp"
+#include "cli/logging/QuorvaneBuildLoggingOptionsMixin.hpp"
 
 namespace {
 
-using quorvane::build::cli::logging::options::EQuorvaneBuildLoggingCategory;
-using quorvane::build::cli::logging::options::QuorvaneBuildLoggingOptionsMixin;
+using quorvane::cli::logging::EQuorvaneBuildLoggingCategory;
+using quorvane::cli::logging::QuorvaneBuildLoggingOptionsMixin;
 using Category = EQuorvaneBuildLoggingCategory;
 using Set = quorvane::cli::logging::CategorySet<Category>;
 using Strategy = quorvane::cli::logging::ExecutionStrategy<Category>;

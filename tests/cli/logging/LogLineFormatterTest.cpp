@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "lib/commons/error/Exceptions.hpp"
+#include "foundation/errors/Exceptions.hpp"
 
 namespace {
 
@@ -36,7 +36,7 @@ TEST(LogLineFormatterTest, LocationNamesFunctionFileAndLine) {
 }
 
 TEST(LogLineFormatterTest, LineWithErrorEndsWithTheResetAfterTheStackTrace) {
-    halvenot::lib::commons::error::IllegalStateException error("broken", halvenot::lib::commons::error::IOException("io"));
+    quorvane::foundation::errors::IllegalStateException error("broken", quorvane::foundation::errors::IOException("io"));
     std::string line = LogLineFormatter::format(spdlog::level::warn, "OTHER", spdlog::source_loc{"A.cpp", 7, "f"},
                                                 "Message", &error);
     EXPECT_EQ(line, "\x1b[1m\x1b[3m[OTHER] WARN at f(A.cpp:7): Message\n" + error.stackTrace() + "\x1b[0m");

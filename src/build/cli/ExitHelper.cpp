@@ -1,9 +1,0 @@
-#include "build/cli/ExitHelper.hpp"
-
-namespace quorvane::build::cli {
-
-void ExitHelper::exit(int status) {
-    throw ExitRequest(status);
-}
-
-}  // namespace quorvane::build::cli

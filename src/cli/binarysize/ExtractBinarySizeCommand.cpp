@@ -1,0 +1,104 @@
+#include "cli/binarysize/ExtractBinarySizeCommand.hpp"
+
+#include <future>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "cli/shell/OutputPathCheck.hpp"
+#include "binarysize/NonCodeMetricsFileWriter.hpp"
+#include "binarysize/NonCodeMetricsGenerator.hpp"
+#include "binarysize/dwarf/DwarfDumpParser.hpp"
+#include "binarysize/dwarf/DwarfSymbolCollector.hpp"
+#include "binarysize/map/MapFileParser.hpp"
+#include "cli/shell/CommandOptions.hpp"
+#include "foundation/concurrency/OrderedBatches.hpp"
+#include "foundation/io/FileInputStream.hpp"
+
+namespace quorvane::cli::binarysize {
+
+using quorvane::cli::shell::OutputPathCheck;
+using quorvane::binarysize::NonCodeMetricsFileWriter;
+using quorvane::binarysize::NonCodeMetricsGenerator;
+
+namespace fs = std::filesystem;
+
+namespace {
+/** Declared once: the output check names the option in its messages. */
+constexpr const char* OUTPUT_OPTION = "-o,--output";
+/** Map symbols per batch of entries made on a worker thread. */
+constexpr std::size_t BATCH_SYMBOLS = 4096;
+}  // namespace
+
+using quorvane::foundation::concurrency::OrderedBatches;
+using quorvane::foundation::io::FileInputStream;
+
+void ExtractBinarySizeCommand::declareOptions(quorvane::cli::shell::CommandOptions& options) {
+    options.text("-m,--map", mapFilePath, "Path of the linker map file.", {.label = "<mapPathName>", .required = true})
+        .text("-d,--dwarf", dwarfFilePath, "Path of the .dwarfdump file containing the debug-info section.",
+              {.label = "<dwarfPathName>", .required = true})
+        .text("-p,--strip-prefixes", stripPrefixes,
+              "Comma-separated list of prefixes to strip from the source file paths.", {.label = "<stripPrefixes>"})
+        .text("-t,--metric", metricId, "ID of the size metric, default is 'size'.", {.label = "<metricId>"})
+        .text(OUTPUT_OPTION, outputFilePath, "Path of the output file in JSON format.",
+              {.label = "<outputPathName>", .required = true});
+}
+
+int ExtractBinarySizeCommand::call() {
+    fs::path outputFile = outputFilePath;
+    if (OutputPathCheck::refuseUnusableOutput(outputFile, OUTPUT_OPTION)) {
+        return 1;
+    }
+    // A regular map file is read on a thread of its own while the dump is read; any other
+    // kind (a FIFO, say) only after the dump, so that a failing dump never waits on it.
+    // Either way the dump's failure is the one reported.
+    std::error_code ignored;
+    std::future<quorvane::binarysize::map::MapFileInformation> mapRead;
+    if (fs::is_regular_file(mapFilePath, ignored)) {
+        mapRead = OrderedBatches::onThread([this] { return parseMapFile(mapFilePath); });
+    }
+    quorvane::binarysize::dwarf::DwarfSymbolResolver resolver = parseDwarfReport(dwarfFilePath);
+    quorvane::binarysize::map::MapFileInformation mapInformation = mapRead.valid() ? mapRead.get() : parseMapFile(mapFilePath);
+    std::vector<std::string> prefixes = NonCodeMetricsGenerator::splitPrefixes(stripPrefixes);
+    NonCodeMetricsFileWriter writer(outputFile);
+    writeEntries(mapInformation, resolver, prefixes, writer);
+    writer.commit();
+    return 0;
+}
+
+void ExtractBinarySizeCommand::writeEntries(const quorvane::binarysize::map::MapFileInformation& mapInformation,
+                                            const quorvane::binarysize::dwarf::DwarfSymbolResolver& resolver,
+                                            const std::vector<std::string>& prefixes,
+                                            NonCodeMetricsFileWriter& writer) const {
+    // Entries are made and serialised in batches on worker threads, a few batches ahead,
+    // and written here in map order.
+    const auto& symbols = mapInformation.symbols();
+    auto serializeBatch = [&](std::size_t begin, std::size_t end) {
+        std::vector<std::string> elements;
+        elements.reserve(end - begin);
+        for (std::size_t i = begin; i < end; ++i) {
+            elements.push_back(NonCodeMetricsFileWriter::serialize(
+                NonCodeMetricsGenerator::createEntry(mapInformation, resolver, prefixes, metricId, symbols[i])));
+        }
+        return elements;
+    };
+    OrderedBatches::run(symbols.size(), BATCH_SYMBOLS, serializeBatch, [&](std::vector<std::string>&& elements) {
+        for (const std::string& element : elements) {
+            writer.writeSerialized(element);
+        }
+    });
+}
+
+quorvane::binarysize::dwarf::DwarfSymbolResolver ExtractBinarySizeCommand::parseDwarfReport(const fs::path& dwarfFile) {
+    FileInputStream input(dwarfFile);
+    quorvane::binarysize::dwarf::DwarfSymbolCollector collector;
+    quorvane::binarysize::dwarf::DwarfDumpParser(input, dwarfFile.string()).parse(collector);
+    return collector.finish();
+}
+
+quorvane::binarysize::map::MapFileInformation ExtractBinarySizeCommand::parseMapFile(const fs::path& mapFile) {
+    FileInputStream input(mapFile);
+    return quorvane::binarysize::map::MapFileParser(input, mapFile.string()).parse();
+}
+
+}  // namespace quorvane::cli::binarysize

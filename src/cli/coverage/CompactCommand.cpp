@@ -1,0 +1,130 @@
+#include "cli/coverage/CompactCommand.hpp"
+
+#include <memory>
+#include <system_error>
+#include <utility>
+
+#include "cli/shell/ExitHelper.hpp"
+#include "cli/shell/OutputPathCheck.hpp"
+#include "cli/shell/CommandOptions.hpp"
+#include "cli/coverage/CompactCoverageConverter.hpp"
+#include "cli/coverage/CoverageReportFileWriter.hpp"
+#include "cli/logging/UserLogUtils.hpp"
+#include "foundation/errors/BraskAssert.hpp"
+#include "foundation/io/FileSystemUtils.hpp"
+#include "formats/CoverageReportParserFactory.hpp"
+
+namespace quorvane::cli::coverage {
+
+using quorvane::cli::shell::ExitHelper;
+using quorvane::cli::shell::OutputPathCheck;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using quorvane::model::CoverageInfoRetriever;
+using quorvane::foundation::errors::BraskAssert;
+using quorvane::foundation::io::FileSystemUtils;
+using quorvane::cli::logging::UserLogUtils;
+
+/**
+ * Leaves the registry of a finished conversion to the system: the process ends right
+ * after the command, and freeing the millions of blocks of a large run one by one would
+ * cost about a tenth of it for nothing. It stays reachable, so leak checks do not count it;
+ * a registry left by an earlier call in the same process is freed then.
+ */
+void leaveToProcessEnd(std::unique_ptr<CoverageInfoRetriever> retriever) {
+    static CoverageInfoRetriever* finished = nullptr;
+    delete std::exchange(finished, retriever.release());
+}
+
+bool existsFollowingLinks(const fs::path& path) {
+    std::error_code error;
+    fs::file_status status = fs::status(path, error);
+    return fs::status_known(status) && status.type() != fs::file_type::not_found;
+}
+
+bool isRegularFile(const fs::path& path) {
+    std::error_code error;
+    return fs::is_regular_file(fs::status(path, error));
+}
+
+bool isDirectory(const fs::path& path) {
+    std::error_code error;
+    return fs::is_directory(fs::status(path, error));
+}
+
+bool isReportFile(const fs::path& path) {
+    return isRegularFile(path) && !FileSystemUtils::isSystemFileName(path.filename().string());
+}
+
+}  // namespace
+
+void CompactCommand::declareOptions(quorvane::cli::shell::CommandOptions& options) {
+    options
+        .enumeration<quorvane::formats::ECoverageFormat>(
+            "-f,--format", format,
+            "Report format of input coverage reports. Supported formats are CLOVER, COBERTURA, "
+            "QUORVANE_COMPACT_COVERAGE, CTC, GCOV, DOT_COVER, GOLANG_COVERAGE, IEC_COVERAGE,JACOCO, JLINK_CSV, "
+            "LAUTERBACH_TRACE32, LCOV, LLVM, SIMPLE, VS_COVERAGE, XCODE.",
+            {.label = "<format>", .required = true})
+        .mixin(reportOptions)
+        .repeatable("-i,--input", inputPathNames,
+                    "Path of the report file/directories containing report files that should be parsed. Can be "
+                    "used multiple times within the same command.",
+                    {.label = "<inputPathName>", .required = true})
+        .flag("-u,--include-uncovered-lines", includeUncoveredLines,
+              "Optional flag if uncovered lines should be included in the output.\n"
+              " This is only relevant information for languages with a pre-processor like C/C++/C#. Default is "
+              "false.");
+}
+
+int CompactCommand::call() {
+    fs::path outputFile = reportOptions.outputFilePath;
+    if (OutputPathCheck::refuseUnusableOutput(outputFile, ReportOptionsMixin::OUTPUT_FILE_OPTION)) {
+        return 1;
+    }
+    std::vector<fs::path> files = retrieveFilesFromPathNames(inputPathNames);
+    if (files.empty()) {
+        UserLogUtils::notifyErrorWithoutStackTrace("The provided input paths do not contain any report file.");
+        return 1;
+    }
+    BraskAssert::isNotNull(format, "The report format is a required option");
+    auto retriever = parseCoverageReports(files, *format);
+    // Entries are made from the registry batch by batch as they are written, never all at once.
+    quorvane::cli::coverage::CoverageReportFileWriter::writeReportToFile(
+        outputFile, quorvane::cli::coverage::CompactCoverageConverter::streamCompactReport(*retriever, includeUncoveredLines));
+    leaveToProcessEnd(std::move(retriever));
+    return 0;
+}
+
+std::vector<fs::path> CompactCommand::retrieveFilesFromPathNames(const std::vector<std::string>& pathNames) {
+    std::vector<fs::path> files;
+    for (const std::string& pathName : pathNames) {
+        fs::path path = pathName;
+        if (!existsFollowingLinks(path)) {
+            UserLogUtils::notifyErrorWithoutStackTrace("Input file/directory " + pathName + " does not exist.");
+            ExitHelper::exit(1);
+        }
+        if (isRegularFile(path)) {
+            files.push_back(path);
+        } else if (isDirectory(path)) {
+            auto found = FileSystemUtils::listFilesRecursively(path, isReportFile);
+            files.insert(files.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+        }
+    }
+    return files;
+}
+
+std::unique_ptr<CoverageInfoRetriever> CompactCommand::parseCoverageReports(
+    const std::vector<fs::path>& files, quorvane::formats::ECoverageFormat format) {
+    auto parser = quorvane::formats::CoverageReportParserFactory::createParser(format);
+    auto retriever = std::make_unique<CoverageInfoRetriever>(true);
+    for (const fs::path& file : files) {
+        parser->parseCoverageReportFile(file, *retriever);
+    }
+    return retriever;
+}
+
+}  // namespace quorvane::cli::coverage

@@ -1,0 +1,23 @@
+#include "formats/CoverageReportParserBase.hpp"
+
+#include "foundation/io/FileSystemUtils.hpp"
+#include "foundation/logging/LoggerFactory.hpp"
+#include "foundation/text/StringUtils.hpp"
+
+namespace quorvane::formats {
+
+spdlog::logger& CoverageReportParserBase::logger() {
+    static const std::shared_ptr<spdlog::logger> LOGGER =
+        quorvane::foundation::logging::LoggerFactory::getLogger("quorvane.reportparser.CoverageReportParserBase");
+    return *LOGGER;
+}
+
+void CoverageReportParserBase::parseCoverageReportFile(
+    const std::filesystem::path& file, quorvane::model::CoverageInfoRetriever& retriever) {
+    using quorvane::foundation::io::FileSystemUtils;
+    using quorvane::foundation::text::StringUtils;
+    std::string text = StringUtils::bytesToString(FileSystemUtils::readFileBinary(file));
+    parseCoverageReport(text, retriever);
+}
+
+}  // namespace quorvane::formats

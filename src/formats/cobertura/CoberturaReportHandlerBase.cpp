@@ -1,0 +1,51 @@
+#include "formats/cobertura/CoberturaReportHandlerBase.hpp"
+
+#include <array>
+#include <string_view>
+
+#include "foundation/logging/LoggerFactory.hpp"
+#include "foundation/resources/Resource.hpp"
+#include "foundation/text/StringUtils.hpp"
+#include "foundation/text/DecimalNumberParser.hpp"
+
+namespace quorvane::formats::cobertura {
+
+using quorvane::foundation::xml::InputSource;
+
+namespace {
+
+constexpr int FIRST_SUPPORTED_DTD_VERSION = 3;
+constexpr std::string_view DTD_RESOURCE = "cobertura-report.dtd";
+
+}  // namespace
+
+spdlog::logger& CoberturaReportHandlerBase::logger() {
+    static const std::shared_ptr<spdlog::logger> LOGGER = quorvane::foundation::logging::LoggerFactory::getLogger(
+        "quorvane.reportparser.cobertura.CoberturaReportHandlerBase");
+    return *LOGGER;
+}
+
+const quorvane::foundation::text::LinePattern& CoberturaReportHandlerBase::coberturaDtdIdPattern() {
+    static const quorvane::foundation::text::LinePattern COBERTURA_DTD_ID_PATTERN(
+        "http://cobertura\\.sourceforge\\.net/xml/coverage-([0-9]+)\\.dtd");
+    return COBERTURA_DTD_ID_PATTERN;
+}
+
+std::optional<InputSource> CoberturaReportHandlerBase::resolveEntity(const std::optional<std::string>& publicId,
+                                                                     const std::optional<std::string>& systemId) {
+    std::array<std::string_view, 1> version;
+    if (!systemId || !coberturaDtdIdPattern().fullMatch(*systemId, version)) {
+        return OfflineSaxHandlerBase::resolveEntity(publicId, systemId);
+    }
+    if (quorvane::foundation::text::DecimalNumberParser::parseInt32(version[0]) < FIRST_SUPPORTED_DTD_VERSION) {
+        logger().warn(
+            "Upload with old Cobertura DTD (version {}). Quorvane supports Cobertura since version 03. Still trying "
+            "to parse the report.",
+            version[0]);
+    }
+    auto stream = quorvane::foundation::resources::Resource::of<CoberturaReportHandlerBase>(DTD_RESOURCE)
+                      .getAsStream();
+    return InputSource::ofText(quorvane::foundation::text::StringUtils::fromInputStream(*stream));
+}
+
+}  // namespace quorvane::formats::cobertura

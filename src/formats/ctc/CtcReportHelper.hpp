@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string_view>
+
+#include "model/ELineCoverage.hpp"
+#include "foundation/xml/Attributes.hpp"
+#include "formats/ctc/ProbeInfo.hpp"
+
+namespace quorvane::formats::ctc {
+
+/** The probe kinds of CTC++ reports and the readings of their counters. */
+class CtcReportHelper {
+public:
+    CtcReportHelper() = delete;
+
+    /** "linedir_in_function", ignoring case (tested before "const_" is removed). */
+    static bool isLinedirInFunction(std::string_view rawType);
+    /** "linedir", ignoring case (tested before "const_" is removed). */
+    static bool isLinedir(std::string_view rawType);
+    /** Kinds that neither open a construct nor give a verdict: "multi_cond_..." , "do", "line_directive". */
+    static bool isIgnoredProbeType(std::string_view type);
+    static bool isCaseOrCaseDefault(std::string_view type);
+    static bool isReturnOrBreak(std::string_view type);
+    static bool isElse(std::string_view type);
+    static bool isTernary(std::string_view type);
+    /** If-like kinds (containing "if") and ternaries. */
+    static bool isBranch(std::string_view type);
+    /** "for" and kinds containing "while". */
+    static bool isLoop(std::string_view type);
+    /** Constructs that cover their own line only: returns, breaks, jumps, labels, ternaries and expressions. */
+    static bool isNoEndBlockConstruct(std::string_view type);
+    /** "block_end" and the function and lambda ends (returns and breaks are told apart by the handler). */
+    static bool isBlockEnd(std::string_view type);
+
+    /**
+     * The attribute as a decimal integer with optional sign; the default when absent or not
+     * such a number. A count beyond the 32-bit range stands at the nearest bound, so a
+     * statement run more often than that still counts as run.
+     */
+    static int getExecutionCounter(const quorvane::foundation::xml::Attributes& attributes, std::string_view name,
+                                   int defaultValue);
+    /**
+     * The attribute as a signed 32-bit decimal integer; the default when absent, not a
+     * number or outside that range (line numbers and nesting depths).
+     */
+    static int getIntegerAttribute(const quorvane::foundation::xml::Attributes& attributes, std::string_view name,
+                                   int defaultValue);
+    /** fromInt of the counter, -1 when absent. */
+    static ProbeInfo::EExecutionInfo getExecutionInfoFromAttribute(
+        const quorvane::foundation::xml::Attributes& attributes, std::string_view name);
+
+    /** The verdict of a construct with two outcomes: loops count when their body ran, branches need both ways. */
+    static quorvane::model::ELineCoverage determineLineCoverageForLoopAndBranchConstruct(
+        ProbeInfo::EExecutionInfo executedWithTrueValue, ProbeInfo::EExecutionInfo executedWithFalseValue,
+        std::string_view type);
+};
+
+}  // namespace quorvane::formats::ctc

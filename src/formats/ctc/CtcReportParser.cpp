@@ -1,0 +1,16 @@
+#include "formats/ctc/CtcReportParser.hpp"
+
+#include <string>
+
+#include "formats/ctc/CtcReportHandler.hpp"
+#include "formats/common/XmlReportUtils.hpp"
+
+namespace quorvane::formats::ctc {
+
+void CtcReportParser::parseCoverageReport(std::string_view reportContent,
+                                          quorvane::model::CoverageInfoRetriever& retriever) {
+    CtcReportHandler handler(retriever, std::string(REPORT_LOCATION));
+    quorvane::formats::common::XmlReportUtils::parseReport(reportContent, handler);
+}
+
+}  // namespace quorvane::formats::ctc

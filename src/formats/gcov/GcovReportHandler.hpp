@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "model/CoverageInfoRetriever.hpp"
+#include "foundation/lines/CompactLines.hpp"
+#include "foundation/text/LineSplitter.hpp"
+
+namespace quorvane::formats::gcov {
+
+/**
+ * Reads one gcov text: "count:line:source" lines, headers with line number 0 (among them
+ * "Source:path", which selects the file), and branch and call lines after a source line.
+ * An executed line is partially covered when some of its branches were taken and others
+ * not.
+ */
+class GcovReportHandler {
+public:
+    explicit GcovReportHandler(quorvane::model::CoverageInfoRetriever& retriever)
+        : lineCoverageInfoRetriever_(retriever) {}
+
+    GcovReportHandler(const GcovReportHandler&) = delete;
+    GcovReportHandler& operator=(const GcovReportHandler&) = delete;
+
+    /**
+     * Adds the coverage of the text. A source line before any "Source:" header is a
+     * HalvenotException, a line number outside the line range a ReportParserException.
+     */
+    void handleReport(std::string_view text);
+
+private:
+    /** The states of the current file's lines read since the last merge into its coverage. */
+    struct PendingLines {
+        quorvane::foundation::lines::CompactLines fullyCovered;
+        quorvane::foundation::lines::CompactLines partiallyCovered;
+        quorvane::foundation::lines::CompactLines notCovered;
+    };
+
+    void handleLines(std::string_view text);
+    void selectFile(std::string_view path);
+    /** `following` is positioned at the line after the count line. */
+    void updateCoverageInfo(std::string_view countText, int lineNumber,
+                            quorvane::foundation::text::LineSplitter following);
+    /**
+     * Merges the pending line states into the current file's coverage. A line's merged
+     * state does not depend on the order of its records (covered outranks partly covered,
+     * which outranks not covered), so collecting a file's lines first gives the result of
+     * merging each at once, at a fraction of the cost.
+     */
+    void mergePendingLines();
+
+    quorvane::model::CoverageInfoRetriever& lineCoverageInfoRetriever_;
+    quorvane::model::LineCoverageInfo* currentCoverageInfo_ = nullptr;
+    PendingLines pendingLines_;
+};
+
+}  // namespace quorvane::formats::gcov

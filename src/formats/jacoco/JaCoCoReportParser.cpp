@@ -1,0 +1,141 @@
+#include "formats/jacoco/JaCoCoReportParser.hpp"
+
+#include <optional>
+#include <string>
+
+#include "model/ELineCoverage.hpp"
+#include "foundation/errors/Exceptions.hpp"
+#include "foundation/text/StringUtils.hpp"
+#include "foundation/text/UnicodeUtils.hpp"
+#include "formats/ReportParserException.hpp"
+#include "formats/jacoco/JacocoReportScanner.hpp"
+
+namespace quorvane::formats::jacoco {
+
+using quorvane::model::CoverageInfoRetriever;
+using quorvane::model::ELineCoverage;
+using quorvane::model::LineCoverageInfo;
+using quorvane::foundation::text::StringUtils;
+using quorvane::foundation::text::UnicodeUtils;
+
+namespace {
+
+// Characters (UTF-16 code units) at the start that must hold "<report".
+constexpr std::size_t REPORT_TAG_SEARCH_LENGTH = 200;
+constexpr int QUOTED_START_LENGTH = 100;
+
+/** The bytes of the longest start of the text that has at most `units` UTF-16 code units. */
+std::string_view startWithUtf16Units(std::string_view text, std::size_t units) {
+    std::size_t position = 0;
+    std::size_t counted = 0;
+    while (position < text.size()) {
+        std::size_t next = position;
+        counted += UnicodeUtils::utf16Units(UnicodeUtils::decode(text, next));
+        if (counted > units) {
+            break;
+        }
+        position = next;
+    }
+    return text.substr(0, position);
+}
+
+constexpr std::string_view XML_BLANKS = " \t\r\n";
+
+bool endsWithIgnoringCase(std::string_view text, std::string_view suffix) {
+    if (text.size() < suffix.size()) {
+        return false;
+    }
+    std::string_view end = text.substr(text.size() - suffix.size());
+    for (std::size_t i = 0; i < suffix.size(); ++i) {
+        char a = end[i];
+        char b = suffix[i];
+        if (a != b && !(a >= 'A' && a <= 'Z' && a - 'A' + 'a' == b)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/** Whether the text ends with the end tag of the report, or is closed by a self-closing report tag. */
+bool endsTheReport(std::string_view text) {
+    std::size_t last = text.find_last_not_of(XML_BLANKS);
+    if (last == std::string_view::npos || text[last] != '>') {
+        return false;
+    }
+    std::string_view tag = text.substr(0, last);
+    tag = tag.substr(0, tag.find_last_not_of(XML_BLANKS) + 1);  // an end tag may hold blanks before '>'
+    if (!tag.ends_with('/')) {
+        return endsWithIgnoringCase(tag, "</report");
+    }
+    std::size_t open = tag.rfind('<');
+    if (open == std::string_view::npos) {
+        return false;
+    }
+    std::string_view start = tag.substr(open, tag.size() - 1 - open);  // "<report" and its attributes
+    return endsWithIgnoringCase(start.substr(0, std::min<std::size_t>(start.size(), 7)), "<report") &&
+           (start.size() == 7 || XML_BLANKS.find(start[7]) != std::string_view::npos);
+}
+
+}  // namespace
+
+/** Turns what the scanner recognises into line coverage of the registry. */
+class JaCoCoReportParser::Parser : public JacocoReportScanner {
+public:
+    Parser(std::string_view reportContent, CoverageInfoRetriever& retriever)
+        : JacocoReportScanner(reportContent), lineCoverageInfoRetriever_(retriever) {}
+
+protected:
+    void handleSourceFile(const std::optional<std::string>& name) override {
+        if (!name) {
+            // Filing its lines under some made-up name would state coverage of no real file.
+            throw ReportParserException("Found a sourcefile element without a name in JaCoCo report");
+        }
+        const std::optional<std::string>& package = getCurrentPackage();
+        std::string path = !package || StringUtils::isEmpty(*package) ? *name : *package + "/" + *name;
+        currentLineCoverage_ = &lineCoverageInfoRetriever_.getOrCreateLineCoverageInfo(path);
+    }
+
+    void handleLine(int lineNumber, bool hasCoveredInstructions, bool hasMissedInstructions,
+                    bool hasMissedBranches) override {
+        bool missed = hasMissedInstructions || hasMissedBranches;
+        if (!hasCoveredInstructions && !missed) {
+            return;
+        }
+        ELineCoverage coverage = !hasCoveredInstructions ? ELineCoverage::NOT_COVERED
+                                 : missed                ? ELineCoverage::PARTIALLY_COVERED
+                                                         : ELineCoverage::FULLY_COVERED;
+        if (currentLineCoverage_ == nullptr) {
+            throw quorvane::foundation::errors::NullReferenceException(
+                "Found a line element before any sourcefile element in JaCoCo report");
+        }
+        currentLineCoverage_->addLineCoverage(lineNumber, coverage);
+    }
+
+private:
+    CoverageInfoRetriever& lineCoverageInfoRetriever_;
+    // Owned by the registry; none before the first source file.
+    LineCoverageInfo* currentLineCoverage_ = nullptr;
+};
+
+void JaCoCoReportParser::checkValidReport(std::string_view reportContent) {
+    if (startWithUtf16Units(reportContent, REPORT_TAG_SEARCH_LENGTH).find("<report") == std::string_view::npos) {
+        throw ReportParserException("Error parsing JaCoCo coverage report. Content starting with '" +
+                                    StringUtils::truncateWithEllipsis(reportContent, QUOTED_START_LENGTH) + "'");
+    }
+}
+
+void JaCoCoReportParser::checkCompleteReport(std::string_view reportContent) {
+    if (!endsTheReport(reportContent)) {
+        throw ReportParserException(
+            "Error parsing JaCoCo coverage report. The report does not end with its end tag </report>: it is cut "
+            "short or not a complete report");
+    }
+}
+
+void JaCoCoReportParser::parseCoverageReport(std::string_view reportContent, CoverageInfoRetriever& retriever) {
+    checkValidReport(reportContent);
+    checkCompleteReport(reportContent);
+    Parser(reportContent, retriever).parse();
+}
+
+}  // namespace quorvane::formats::jacoco

@@ -1,0 +1,26 @@
+#include "formats/lcov/LcovReportParser.hpp"
+
+#include "formats/lcov/LcovReportHandler.hpp"
+#include "formats/common/ReportFilePieces.hpp"
+
+namespace quorvane::formats::lcov {
+
+void LcovReportParser::parseCoverageReport(std::string_view reportContent,
+                                           quorvane::model::CoverageInfoRetriever& retriever) {
+    LcovReportHandler handler(retriever);
+    handler.handleReport([&] { handler.handleText(reportContent); });
+}
+
+void LcovReportParser::parseCoverageReportFile(const std::filesystem::path& file,
+                                               quorvane::model::CoverageInfoRetriever& retriever) {
+    if (!quorvane::formats::common::ReportFilePieces::isWorthReadingInPieces(file)) {
+        CoverageReportParserBase::parseCoverageReportFile(file, retriever);
+        return;
+    }
+    LcovReportHandler handler(retriever);
+    handler.handleReport([&] {
+        quorvane::formats::common::ReportFilePieces::forEachPiece(file, [&](std::string_view piece) { handler.handleText(piece); });
+    });
+}
+
+}  // namespace quorvane::formats::lcov

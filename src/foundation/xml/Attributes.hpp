@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvane::foundation::xml {
+
+/**
+ * The attributes of one start tag, keyed by their qualified names as written
+ * ("prefix:local" or "local"), in document order. Namespace declarations are not
+ * attributes. The object is valid only during the start-element event that hands it
+ * out; copy what must outlive it.
+ */
+class Attributes {
+public:
+    std::size_t getLength() const { return size_; }
+    std::string_view getQName(std::size_t index) const { return entries_[index].qName; }
+    std::string_view getValue(std::size_t index) const { return entries_[index].value; }
+
+    /** The value of the attribute with exactly this qualified name, or none. */
+    std::optional<std::string_view> getValue(std::string_view qName) const;
+
+    /** Empties the list, keeping the memory of earlier elements for reuse. */
+    void clear() { size_ = 0; }
+    /** Appends an attribute; the parser fills the list this way. */
+    void add(std::string_view prefix, std::string_view localName, std::string_view value);
+
+private:
+    struct Entry {
+        std::string qName;
+        std::string value;
+    };
+
+    // Entries beyond size_ are spare: reusing them saves allocations on every element.
+    std::vector<Entry> entries_;
+    std::size_t size_ = 0;
+};
+
+}  // namespace quorvane::foundation::xml

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "model/LineCoverageInfo.hpp"
+#include "model/ProbeCoverageInfo.hpp"
+#include "foundation/collections/InsertionOrderedMap.hpp"
+
+namespace quorvane::model {
+
+/**
+ * The registry the report parsers fill: one LineCoverageInfo and one ProbeCoverageInfo
+ * per source path, each made on the first request. Paths are compared exactly. The
+ * tables keep insertion order and their entries never move.
+ */
+class CoverageInfoRetriever {
+public:
+    using LineCoverageTable = quorvane::foundation::collections::InsertionOrderedMap<std::string, LineCoverageInfo>;
+    using ProbeCoverageTable = quorvane::foundation::collections::InsertionOrderedMap<std::string, ProbeCoverageInfo>;
+
+    /** Every user compares paths exactly; the flag is kept for the callers' readability. */
+    explicit CoverageInfoRetriever(bool exactPathComparison = true) { (void)exactPathComparison; }
+    CoverageInfoRetriever(const CoverageInfoRetriever&) = delete;
+    CoverageInfoRetriever& operator=(const CoverageInfoRetriever&) = delete;
+
+    LineCoverageInfo& getOrCreateLineCoverageInfo(const std::string& path) {
+        return lineCoverage_.getOrCreate(path);
+    }
+    /** The same for a path given as a view: a known path is found without copying it. */
+    LineCoverageInfo& getOrCreateLineCoverageInfo(std::string_view path) { return lineCoverage_.getOrCreate(path); }
+    LineCoverageInfo& getOrCreateLineCoverageInfo(const char* path) { return lineCoverage_.getOrCreate(path); }
+    ProbeCoverageInfo& getOrCreateProbeCoverageInfo(const std::string& path) {
+        return probeCoverage_.getOrCreate(path);
+    }
+
+    LineCoverageTable& getAllLineCoverage() { return lineCoverage_; }
+    const LineCoverageTable& getAllLineCoverage() const { return lineCoverage_; }
+    ProbeCoverageTable& getAllProbeCoverage() { return probeCoverage_; }
+    const ProbeCoverageTable& getAllProbeCoverage() const { return probeCoverage_; }
+
+private:
+    LineCoverageTable lineCoverage_;
+    ProbeCoverageTable probeCoverage_;
+};
+
+}  // namespace quorvane::model

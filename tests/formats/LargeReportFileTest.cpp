@@ -1,0 +1,61 @@
+// Large reports are read from their files in pieces; the result must be that of a whole read.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "formats/LineParserTestSupport.hpp"
+#include "formats/common/ReportFilePieces.hpp"
+#include "support/TemporaryDirectory.hpp"
+
+namespace {
+
+using namespace quorvane::formats::testing;
+using quorvane::formats::ECoverageFormat;
+using quorvane::formats::common::ReportFilePieces;
+
+std::string parsedFromFile(ECoverageFormat format, const std::filesystem::path& file) {
+    CoverageInfoRetriever retriever;
+    quorvane::formats::CoverageReportParserFactory::createParser(format)->parseCoverageReportFile(
+        file, retriever);
+    return describe(retriever);
+}
+
+/** Text of about the piecewise threshold and more, with records that straddle piece ends. */
+std::string largeReport(ECoverageFormat format) {
+    std::string text = format == ECoverageFormat::LCOV ? "" : "mode: count\r\n";
+    for (int record = 0; text.size() < ReportFilePieces::PIECEWISE_THRESHOLD + ReportFilePieces::PIECE_SIZE;
+         ++record) {
+        std::string file = "dir/file" + std::to_string(record % 50);
+        for (int line = 1; line < 400; line += 3) {
+            std::string number = std::to_string(line);
+            if (format == ECoverageFormat::LCOV) {
+                if (line == 1) {
+                    text += "SF:" + file + ".c\n";
+                }
+                // Branch records after their line: they must still be counted across pieces.
+                text += "DA:" + number + "," + std::to_string((line + record) % 3) + "\r\n";
+                text += "BRDA:" + number + ",0,0,1\nBRDA:" + number + ",0,1," + std::to_string(line % 2) + "\n";
+            } else {
+                text += file + ".go:" + number + ".1," + std::to_string(line + 1) + ".5 1 " +
+                        std::to_string((line + record) % 3) + (line % 2 == 0 ? "\r\n" : "\n");
+            }
+        }
+    }
+    return text;
+}
+
+TEST(LargeReportFileTest, PiecewiseReadGivesTheWholeReadResult) {
+    quorvane::tests::support::TemporaryDirectory folder;
+    for (ECoverageFormat format : {ECoverageFormat::LCOV, ECoverageFormat::GOLANG_COVERAGE}) {
+        std::string report = largeReport(format);
+        std::filesystem::path file = folder.writeFile("report.txt", report);
+        ASSERT_TRUE(ReportFilePieces::isWorthReadingInPieces(file));
+        std::string expected = parsed(format, {report});
+        if (format == ECoverageFormat::LCOV) {
+            EXPECT_EQ(expected.find("P= "), std::string::npos) << "every file has partially covered lines";
+        }
+        EXPECT_EQ(parsedFromFile(format, file), expected);
+    }
+}
+
+}  // namespace
