@@ -170,7 +170,7 @@ std::vector<std::string> HelpFormatter::wrap(std::string_view text, std::size_t 
     return lines;
 }
 
-std::string HelpFormatter::format(const CommandLine& commandLine, const CLI::App& command, std::size_t width) {
+std::string HelpFormatter::formatSynopsis(const CommandLine& commandLine, const CLI::App& command, std::size_t width) {
     width = std::max(width, MINIMUM_WIDTH);
     bool hasCommands = !command.get_subcommands([](const CLI::App*) { return true; }).empty();
     // The synopsis continues below its first word after the command's name.
@@ -183,6 +183,13 @@ std::string HelpFormatter::format(const CommandLine& commandLine, const CLI::App
         out += line;
         out += '\n';
     }
+    return out;
+}
+
+std::string HelpFormatter::format(const CommandLine& commandLine, const CLI::App& command, std::size_t width) {
+    width = std::max(width, MINIMUM_WIDTH);
+    bool hasCommands = !command.get_subcommands([](const CLI::App*) { return true; }).empty();
+    std::string out = formatSynopsis(commandLine, command, width);
     if (!command.get_description().empty()) {
         out += '\n';
         appendWrapped(out, command.get_description(), width, 0);

@@ -39,6 +39,9 @@ public:
 
     static std::string format(const CommandLine& commandLine, const CLI::App& command, std::size_t width);
 
+    /** The first part of the usage help alone: the "Usage:" line (wrapped), as a usage error shows it. */
+    static std::string formatSynopsis(const CommandLine& commandLine, const CLI::App& command, std::size_t width);
+
     /** The width of the terminal behind `stream` (standard output or error), else `DEFAULT_WIDTH`. */
     static std::size_t widthFor(const std::ostream& stream);
 
