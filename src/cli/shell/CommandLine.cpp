@@ -25,14 +25,7 @@ bool isGiven(const CLI::App& app, const std::string& name) {
 
 /** "-o/--output-file": every name of the option, as the user may type it. */
 std::string displayedNames(const CLI::Option& option) {
-    std::string names;
-    for (const auto& name : option.get_snames()) {
-        names += (names.empty() ? "-" : "/-") + name;
-    }
-    for (const auto& name : option.get_lnames()) {
-        names += (names.empty() ? "--" : "/--") + name;
-    }
-    return names;
+    return HelpFormatter::optionNames(option, "/");
 }
 
 std::string joined(const std::vector<std::string>& items, std::string_view separator) {
