@@ -7,6 +7,8 @@ packages=(
   g++ cmake ninja-build pkg-config
   libcli11-dev libspdlog-dev libfmt-dev rapidjson-dev libxml2-dev libre2-dev
   zlib1g-dev libcsv-dev libgtest-dev libgmock-dev libbenchmark-dev
+  # the static archives that libxml2's own archive needs (-DQUORVANE_STATIC=ON)
+  libicu-dev liblzma-dev
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The whole test suite: installs what is missing, builds Release and runs every test,
-# then builds with address and undefined-behaviour sanitizers and runs them again.
+# checks the static executable (scripts/test-static.sh), then builds with address and
+# undefined-behaviour sanitizers and runs the tests again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,6 +19,9 @@ run_suite() {
 
 echo "== Release build and tests"
 run_suite build/release -DCMAKE_BUILD_TYPE=Release
+
+echo "== Static executable"
+./scripts/test-static.sh
 
 echo "== Sanitizer build and tests"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \

@@ -46,7 +46,10 @@ void ExtractBinarySizeCommand::declareOptions(quorvane::cli::shell::CommandOptio
 
 int ExtractBinarySizeCommand::call() {
     fs::path outputFile = outputFilePath;
-    if (OutputPathCheck::refuseUnusableOutput(outputFile, OUTPUT_OPTION)) {
+    // The folder is not created for this command's output: a missing one is said before
+    // the inputs, which may take long to read, are opened.
+    if (OutputPathCheck::refuseUnusableOutput(outputFile, OUTPUT_OPTION) ||
+        OutputPathCheck::refuseMissingFolder(outputFile)) {
         return 1;
     }
     // A regular map file is read on a thread of its own while the dump is read; any other

@@ -18,7 +18,8 @@ namespace quorvane::cli::binarysize {
  * inputs are read in one streaming pass each (a regular map file while the dump is read,
  * otherwise after it); what the run keeps is the resolver's address table and the map's
  * symbols. The output is written entry by entry, the entries made on a few worker threads,
- * and appears only when complete; its folder is not created.
+ * and appears only when complete; its folder is not created, and a missing one stops the
+ * run before any input is read.
  */
 class ExtractBinarySizeCommand : public quorvane::cli::shell::ICommand {
 public:

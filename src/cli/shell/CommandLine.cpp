@@ -1,6 +1,10 @@
 #include "cli/shell/CommandLine.hpp"
 
+#include <algorithm>
+#include <filesystem>
 #include <iostream>
+#include <optional>
+#include <string_view>
 
 #include <CLI/CLI.hpp>
 
@@ -19,14 +23,112 @@ bool isGiven(const CLI::App& app, const std::string& name) {
     return option != nullptr && option->count() > 0;
 }
 
-std::string unmatchedArgumentsMessage(const std::vector<std::string>& arguments) {
-    std::string message = arguments.size() > 1 ? "The following arguments were not expected:"
-                                               : "The following argument was not expected:";
-    for (const auto& argument : arguments) {
-        message += ' ';
-        message += argument;
+/** "-o/--output-file": every name of the option, as the user may type it. */
+std::string displayedNames(const CLI::Option& option) {
+    return HelpFormatter::optionNames(option, "/");
+}
+
+std::string joined(const std::vector<std::string>& items, std::string_view separator) {
+    std::string text;
+    for (const auto& item : items) {
+        text += text.empty() ? "" : separator;
+        text += item;
     }
-    return message;
+    return text;
+}
+
+std::string unmatchedArgumentsMessage(const std::vector<std::string>& arguments) {
+    return (arguments.size() > 1 ? "The following arguments were not expected: "
+                                 : "The following argument was not expected: ") +
+           joined(arguments, " ");
+}
+
+/** Every required option that none of the commands got, in declaration order, in one line; empty when none. */
+std::string missingOptionsMessage(const std::vector<const CLI::App*>& commands) {
+    std::vector<std::string> missing;
+    for (const CLI::App* app : commands) {
+        for (const CLI::Option* option : app->get_options()) {
+            if (option->get_required() && option->count() == 0) {
+                missing.push_back(displayedNames(*option));
+            }
+        }
+    }
+    if (missing.empty()) {
+        return "";
+    }
+    return (missing.size() > 1 ? "Missing required options: " : "Missing required option: ") + joined(missing, ", ");
+}
+
+std::string missingSubCommandMessage(const CLI::App& group) {
+    std::vector<std::string> names;
+    for (const CLI::App* sub : group.get_subcommands([](const CLI::App*) { return true; })) {
+        names.push_back(sub->get_name());
+    }
+    return "A sub-command is required: " + joined(names, ", ");
+}
+
+/** A use of an option that takes one value per use and may be repeated (-i/--input). */
+struct RepeatableUse {
+    const CLI::Option* option = nullptr;
+    std::string value;
+    /** Where the arguments after the value start. */
+    std::size_t next = 0;
+};
+
+/** The use of a repeatable option of `command` that starts at `arguments[i]`, if it is one. */
+std::optional<RepeatableUse> repeatableUseAt(const CLI::App& command, const std::vector<std::string>& arguments,
+                                             std::size_t i) {
+    const std::string& argument = arguments[i];
+    if (!argument.starts_with('-') || argument.size() < 2) {
+        return std::nullopt;
+    }
+    // "--input=a" and "-ia" carry their value; "--input a" and "-i a" take the next argument.
+    std::size_t nameEnd = argument.starts_with("--") ? argument.find('=') : 2;
+    const CLI::Option* option = command.get_option_no_throw(argument.substr(0, nameEnd));
+    if (option == nullptr || option->get_items_expected_max() <= 1) {
+        return std::nullopt;
+    }
+    if (nameEnd < argument.size()) {
+        return RepeatableUse{option, argument.substr(argument[nameEnd] == '=' ? nameEnd + 1 : nameEnd), i + 1};
+    }
+    if (i + 1 >= arguments.size()) {
+        return std::nullopt;
+    }
+    return RepeatableUse{option, arguments[i + 1], i + 2};
+}
+
+/**
+ * When an argument that was not expected directly follows the value of a repeatable option
+ * (a shell glob after -i: "-i dir/a.info dir/b.info"), the way to pass such paths: the
+ * option before each of them, or their folder once. Empty otherwise, and for a command's
+ * name, which is more likely misplaced than a path.
+ */
+std::string repeatableOptionHint(const CLI::App& command, const std::vector<std::string>& arguments,
+                                 const std::vector<std::string>& unexpected,
+                                 const std::function<bool(const std::string&)>& namesACommand) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::optional<RepeatableUse> use = repeatableUseAt(command, arguments, i);
+        if (!use || use->next >= arguments.size()) {
+            continue;
+        }
+        const std::string& stray = arguments[use->next];
+        if (stray.starts_with('-') || namesACommand(stray) ||
+            std::find(unexpected.begin(), unexpected.end(), stray) == unexpected.end()) {
+            continue;
+        }
+        const CLI::Option& option = *use->option;
+        std::string name =
+            option.get_snames().empty() ? "--" + option.get_lnames().front() : "-" + option.get_snames().front();
+        std::string folder = std::filesystem::path(use->value).parent_path().string();
+        std::string folderExample;
+        if (!folder.empty() && folder == std::filesystem::path(stray).parent_path().string()) {
+            folderExample = " (" + name + " " + folder + ")";
+        }
+        return displayedNames(option) + " takes one path per use: write " + name + " before each path (" + name +
+               " " + use->value + " " + name + " " + stray + " ...), or give the folder that holds them once" +
+               folderExample + ".";
+    }
+    return "";
 }
 
 }  // namespace
@@ -174,15 +276,38 @@ ParseResult CommandLine::parseArgs(const std::vector<std::string>& arguments) {
     }
 
     if (failure && !(requirementMissing && (usageHelpCommand != nullptr || versionHelpRequested))) {
+        // Everything that is wrong at once, so that one run shows it all.
+        std::vector<std::string> lines;
+        const CLI::App* concerned = commands.back();
+        auto namesACommand = [this](const std::string& word) {
+            return std::any_of(allApps_.begin(), allApps_.end(), [this, &word](const CLI::App* app) {
+                return app != root_.get() && app->check_name(word);
+            });
+        };
         if (requirementMissing || unmatched) {
-            // An unknown argument explains a missing sub-command better than the requirement does.
             for (const CLI::App* app : commands) {
                 if (auto rest = app->remaining(false); !rest.empty()) {
-                    throw ParameterException(unmatchedArgumentsMessage(rest), app);
+                    lines.push_back(unmatchedArgumentsMessage(rest));
+                    if (std::string hint = repeatableOptionHint(*app, arguments, rest, namesACommand); !hint.empty()) {
+                        lines.push_back(std::move(hint));
+                    }
+                    concerned = app;
+                    break;
                 }
             }
         }
-        throw ParameterException(*failure, commands.back());
+        if (requirementMissing) {
+            if (std::string missing = missingOptionsMessage(commands); !missing.empty()) {
+                lines.push_back(std::move(missing));
+            } else if (lines.empty()) {
+                // An unknown argument explains a missing sub-command better than the requirement does.
+                lines.push_back(missingSubCommandMessage(*commands.back()));
+            }
+        }
+        if (lines.empty()) {
+            lines.push_back(*failure);
+        }
+        throw ParameterException(joined(lines, "\n"), concerned);
     }
     return ParseResult(*this, std::move(commands), usageHelpCommand, versionHelpRequested);
 }
@@ -198,9 +323,12 @@ int CommandLine::execute(const std::vector<std::string>& arguments) {
 }
 
 int CommandLine::handleParameterException(const ParameterException& exception) {
-    *err_ << exception.getMessage().value_or(std::string(exception.typeName())) << '\n';
-    const CLI::App* command = exception.getCommand();
-    printUsage(command != nullptr ? *command : *root_, *err_);
+    // The fault, the synopsis and where the full help is: short enough that the fault stays on screen.
+    const CLI::App& command = exception.getCommand() != nullptr ? *exception.getCommand() : *root_;
+    *err_ << exception.getMessage().value_or(std::string(exception.typeName())) << '\n'
+          << HelpFormatter::formatSynopsis(*this, command, HelpFormatter::widthFor(*err_)) << "Run '"
+          << qualifiedName(command) << " --help' for more information.\n";
+    err_->flush();
     return 2;
 }
 

@@ -30,8 +30,9 @@ class ParameterException;
  * command line through an exchangeable strategy.
  *
  * Help and version requests win over missing required options and sub-commands; every other
- * fault of the command line prints its message and the usage help of the command concerned
- * on standard error and answers status 2.
+ * fault of the command line prints its message (all missing required options in one line;
+ * for paths after a repeatable option's value, how to pass several), the synopsis of the
+ * command concerned and where its full help is, on standard error, and answers status 2.
  */
 class CommandLine {
 public:
@@ -110,7 +111,7 @@ public:
     /** Parses and runs the arguments with the execution strategy; answers the exit status. */
     int execute(const std::vector<std::string>& arguments);
 
-    /** Prints the fault's message and the usage help of the command concerned on standard error; answers 2. */
+    /** Prints the fault's message and the synopsis of the command concerned on standard error; answers 2. */
     int handleParameterException(const ParameterException& exception);
 
     /** The usage help of `command`, wrapped to the terminal width of `stream` when one is known. */

@@ -89,13 +89,7 @@ bool isStandardOption(const CLI::Option& option) {
 }
 
 std::string optionLabel(const CLI::Option& option) {
-    std::string label;
-    for (const auto& name : option.get_snames()) {
-        label += (label.empty() ? "-" : ", -") + name;
-    }
-    for (const auto& name : option.get_lnames()) {
-        label += (label.empty() ? "--" : ", --") + name;
-    }
+    std::string label = HelpFormatter::optionNames(option, ", ");
     if (option.get_snames().empty()) {
         // Long-only options line up with the long names of the others.
         label.insert(0, "    ");
@@ -130,6 +124,17 @@ std::vector<Entry> commandEntries(const CLI::App& command) {
 }
 
 }  // namespace
+
+std::string HelpFormatter::optionNames(const CLI::Option& option, std::string_view separator) {
+    std::string names;
+    for (const auto& name : option.get_snames()) {
+        names += (names.empty() ? "" : std::string(separator)) + "-" + name;
+    }
+    for (const auto& name : option.get_lnames()) {
+        names += (names.empty() ? "" : std::string(separator)) + "--" + name;
+    }
+    return names;
+}
 
 std::vector<std::string> HelpFormatter::wrap(std::string_view text, std::size_t width) {
     std::vector<std::string> lines;
@@ -170,7 +175,7 @@ std::vector<std::string> HelpFormatter::wrap(std::string_view text, std::size_t 
     return lines;
 }
 
-std::string HelpFormatter::format(const CommandLine& commandLine, const CLI::App& command, std::size_t width) {
+std::string HelpFormatter::formatSynopsis(const CommandLine& commandLine, const CLI::App& command, std::size_t width) {
     width = std::max(width, MINIMUM_WIDTH);
     bool hasCommands = !command.get_subcommands([](const CLI::App*) { return true; }).empty();
     // The synopsis continues below its first word after the command's name.
@@ -183,6 +188,13 @@ std::string HelpFormatter::format(const CommandLine& commandLine, const CLI::App
         out += line;
         out += '\n';
     }
+    return out;
+}
+
+std::string HelpFormatter::format(const CommandLine& commandLine, const CLI::App& command, std::size_t width) {
+    width = std::max(width, MINIMUM_WIDTH);
+    bool hasCommands = !command.get_subcommands([](const CLI::App*) { return true; }).empty();
+    std::string out = formatSynopsis(commandLine, command, width);
     if (!command.get_description().empty()) {
         out += '\n';
         appendWrapped(out, command.get_description(), width, 0);

@@ -9,6 +9,7 @@
 
 namespace CLI {
 class App;
+class Option;
 }
 
 namespace quorvane::cli::shell {
@@ -38,6 +39,12 @@ public:
     static constexpr std::size_t MINIMUM_WIDTH = 40;
 
     static std::string format(const CommandLine& commandLine, const CLI::App& command, std::size_t width);
+
+    /** The first part of the usage help alone: the "Usage:" line (wrapped), as a usage error shows it. */
+    static std::string formatSynopsis(const CommandLine& commandLine, const CLI::App& command, std::size_t width);
+
+    /** The option's short names, then its long ones, with their dashes: "-o, --output-file" for ", ". */
+    static std::string optionNames(const CLI::Option& option, std::string_view separator);
 
     /** The width of the terminal behind `stream` (standard output or error), else `DEFAULT_WIDTH`. */
     static std::size_t widthFor(const std::ostream& stream);

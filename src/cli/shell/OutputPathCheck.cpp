@@ -46,4 +46,20 @@ bool OutputPathCheck::refuseUnusableOutput(const std::filesystem::path& outputFi
     return false;
 }
 
+bool OutputPathCheck::refuseMissingFolder(const std::filesystem::path& outputFile) {
+    const std::filesystem::path folder = outputFile.parent_path();
+    if (folder.empty()) {
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::file_status status = std::filesystem::status(folder, error);
+    if (std::filesystem::is_directory(status)) {
+        return false;
+    }
+    quorvane::cli::logging::UserLogUtils::notifyErrorWithoutStackTrace(
+        "The folder of the output path, " + folder.string() +
+        (std::filesystem::exists(status) ? ", is not a directory." : ", does not exist: create it first."));
+    return true;
+}
+
 }  // namespace quorvane::cli::shell

@@ -22,6 +22,13 @@ public:
      * separator, "." or ".."), which writing would otherwise create before failing.
      */
     static bool refuseUnusableOutput(const std::filesystem::path& outputFile, std::string_view optionNames);
+
+    /**
+     * For a command that does not create the output's folder: true, after one line on
+     * standard error, when that folder does not exist or is no directory, so that the run
+     * stops before it reads its inputs. A bare file name lies in the working directory.
+     */
+    static bool refuseMissingFolder(const std::filesystem::path& outputFile);
 };
 
 }  // namespace quorvane::cli::shell

@@ -13,7 +13,7 @@ namespace quorvane::cli::shell {
 /**
  * An invalid command line: unknown option or sub-command, a missing required option or
  * sub-command, a value that cannot be converted, a broken argument file. It names the
- * command whose usage help is shown with the message (status 2).
+ * command whose synopsis is shown with the message (status 2).
  */
 class ParameterException
     : public quorvane::foundation::errors::ThrowableType<ParameterException,

@@ -226,7 +226,6 @@ TEST(ExtractBinarySizeCommandTest, FailuresEndWithStatusOneAndLeaveNoOutput) {
         // With both inputs bad, the dump's failure is the one reported.
         {notLinkerMap.string(), badDump.string(), folder.path() / "g.json", "Indentation mismatch in line 3"},
         {map.string(), folder.path().string(), folder.path() / "e.json", "Is a directory"},
-        {map.string(), dump.string(), folder.path() / "no" / "such" / "folder" / "f.json", "IOException"},
     };
     for (const auto& c : cases) {
         ProcessResult result = extract(c.map, c.dwarf, c.output);
@@ -234,7 +233,30 @@ TEST(ExtractBinarySizeCommandTest, FailuresEndWithStatusOneAndLeaveNoOutput) {
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
         EXPECT_FALSE(fs::exists(c.output)) << c.message;
     }
+}
+
+TEST(ExtractBinarySizeCommandTest, RefusesAMissingOutputFolderBeforeReadingAnything) {
+    TemporaryDirectory folder;
+    fs::path file = folder.writeFile("file", "keep");
+    struct Case {
+        fs::path output;
+        std::string message;
+    };
+    const Case cases[] = {
+        {folder.path() / "no" / "such" / "out.json",
+         "The folder of the output path, " + (folder.path() / "no" / "such").string() +
+             ", does not exist: create it first.\n"},
+        {file / "out.json", "The folder of the output path, " + file.string() + ", is not a directory.\n"},
+    };
+    for (const auto& c : cases) {
+        // Inputs that do not exist: the folder is said first, and none is opened.
+        ProcessResult result = extract("/no/such.map", "/no/such.dwarfdump", c.output);
+        EXPECT_EQ(result.status, 1) << c.output;
+        EXPECT_EQ(result.err, c.message);
+        EXPECT_EQ(result.out, "");
+    }
     EXPECT_FALSE(fs::exists(folder.path() / "no"));  // the output's folder is not created
+    EXPECT_EQ(readFile(file), "keep");
 }
 
 }  // namespace

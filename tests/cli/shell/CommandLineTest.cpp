@@ -124,14 +124,17 @@ TEST_P(CommandLineInvalidTest, PrintsMessageAndUsageOnStandardErrorWithStatus2) 
     EXPECT_EQ(run(GetParam().arguments), 2);
     EXPECT_EQ(SampleCommand::lastCalled, nullptr);
     EXPECT_EQ(out.str(), "");
-    EXPECT_THAT(err.str(), StartsWith(GetParam().message + "\nUsage: " + GetParam().usageOf + " [OPTIONS]"));
+    EXPECT_EQ(err.str(), GetParam().message + "\nUsage: " + GetParam().usageOf + " [OPTIONS] [@<filename>...]\nRun '" +
+                             GetParam().usageOf + " --help' for more information.\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLineTest, CommandLineInvalidTest,
     testing::Values(
-        InvalidCase{"RequiredOptionMissing", {"coverage", "sample", "-f", "LCOV", "-i", "a"}, "--output-file is required",
-                    "tool coverage sample"},
+        InvalidCase{"RequiredOptionMissing", {"coverage", "sample", "-f", "LCOV", "-i", "a"},
+                    "Missing required option: -o/--output-file", "tool coverage sample"},
+        InvalidCase{"RequiredOptionsMissing", {"coverage", "s", "-u"},
+                    "Missing required options: -f/--format, -o/--output-file, -i/--input", "tool coverage sample"},
         InvalidCase{"EnumerationValueUnknown",
                     {"coverage", "sample", "-f", "LCOVX", "-o", "x", "-i", "a"},
                     "--format: Invalid value 'LCOVX'; expected one of CLOVER, COBERTURA, QUORVANE_COMPACT_COVERAGE, CTC, "
@@ -139,7 +142,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "VS_COVERAGE, XCODE, JLINK_CSV (in any letter case)",
                     "tool coverage sample"},
         InvalidCase{"SecondValueOfOneUse", {"coverage", "sample", "-f", "LCOV", "-o", "x", "-i", "a", "b"},
-                    "The following argument was not expected: b", "tool coverage sample"},
+                    "The following argument was not expected: b\n-i/--input takes one path per use: write -i before "
+                    "each path (-i a -i b ...), or give the folder that holds them once.",
+                    "tool coverage sample"},
+        InvalidCase{"SecondValueOfJoinedShortUse", {"coverage", "sample", "-f", "LCOV", "-o", "x", "-id/a", "d/b"},
+                    "The following argument was not expected: d/b\n-i/--input takes one path per use: write -i before "
+                    "each path (-i d/a -i d/b ...), or give the folder that holds them once (-i d).",
+                    "tool coverage sample"},
+        InvalidCase{"StrayValueAfterSingleValueOption", {"coverage", "sample", "-f", "LCOV", "-o", "x", "y", "-i", "a"},
+                    "The following argument was not expected: y", "tool coverage sample"},
         InvalidCase{"ValueMissing", {"coverage", "sample", "-i"}, "--input: 1 required <inputPathName> missing",
                     "tool coverage sample"},
         InvalidCase{"SingleValueOptionTwice",

@@ -34,40 +34,79 @@ std::string unwrapped(std::string text) {
 struct UsageErrorCase {
     std::string name;
     std::vector<std::string> arguments;
+    /** The lines before the synopsis. */
     std::string message;
     std::string usageOf;
+    bool isGroup = false;
 };
 
 class UsageErrorTest : public testing::TestWithParam<UsageErrorCase> {};
 
-TEST_P(UsageErrorTest, PrintsMessageAndUsageOfTheCommandOnStandardErrorWithStatus2) {
+TEST_P(UsageErrorTest, PrintsTheFaultsTheSynopsisOfTheCommandTypedAndWhereItsHelpIsWithStatus2) {
     const auto& param = GetParam();
     ProcessResult result = ProcessRunner::runTool(param.arguments);
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");
-    EXPECT_THAT(result.err, StartsWith(param.message + "\nUsage: " + param.usageOf + " [OPTIONS]"));
+    EXPECT_EQ(result.err, param.message + "\nUsage: " + param.usageOf + " [OPTIONS] [@<filename>...]" +
+                              (param.isGroup ? " COMMAND" : "") + "\nRun '" + param.usageOf +
+                              " --help' for more information.\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     RootCommandEndToEndTest, UsageErrorTest,
     testing::Values(
-        UsageErrorCase{"NoArguments", {}, "A subcommand is required", "quorvane-build"},
-        UsageErrorCase{"GroupWithoutSubCommand", {"coverage"}, "A subcommand is required", "quorvane-build coverage"},
+        UsageErrorCase{"NoArguments", {}, "A sub-command is required: coverage, binarysize", "quorvane-build", true},
+        UsageErrorCase{"GroupWithoutSubCommand",
+                       {"coverage"},
+                       "A sub-command is required: compact, testwise, raw-testwise",
+                       "quorvane-build coverage",
+                       true},
         UsageErrorCase{"OtherGroupWithoutSubCommand",
                        {"--stacktrace", "binarysize"},
-                       "A subcommand is required",
-                       "quorvane-build binarysize"},
-        UsageErrorCase{"UnknownOption", {"--bogus"}, "The following argument was not expected: --bogus", "quorvane-build"},
+                       "A sub-command is required: extract",
+                       "quorvane-build binarysize",
+                       true},
+        UsageErrorCase{"UnknownOption", {"--bogus"}, "The following argument was not expected: --bogus", "quorvane-build",
+                       true},
         UsageErrorCase{"UnknownSubCommand", {"coverage", "merge"}, "The following argument was not expected: merge",
-                       "quorvane-build coverage"},
+                       "quorvane-build coverage", true},
         UsageErrorCase{"OptionOnGroupThatDoesNotDeclareIt",
                        {"coverage", "-o", "out.json", "compact"},
-                       "The following arguments were not expected: -o out.json",
-                       "quorvane-build coverage"},
+                       "The following arguments were not expected: -o out.json\n"
+                       "Missing required options: -f/--format, -o/--output-file, -i/--input",
+                       "quorvane-build coverage",
+                       true},
         UsageErrorCase{"MissingArgumentFileStaysLiteral",
                        {"@no-such-argument-file"},
                        "The following argument was not expected: @no-such-argument-file",
-                       "quorvane-build"}),
+                       "quorvane-build",
+                       true},
+        UsageErrorCase{"AllMissingRequiredOptionsInOneLine",
+                       {"coverage", "compact"},
+                       "Missing required options: -f/--format, -o/--output-file, -i/--input",
+                       "quorvane-build coverage compact"},
+        UsageErrorCase{"OneMissingRequiredOption",
+                       {"binarysize", "extract", "-m", "a.map", "-o", "out.json"},
+                       "Missing required option: -d/--dwarf",
+                       "quorvane-build binarysize extract"},
+        UsageErrorCase{"ShellGlobAfterInput",
+                       {"coverage", "compact", "-f", "LCOV", "-o", "out.json", "-i", "dir/a.info", "dir/b.info",
+                        "dir/c.info"},
+                       "The following arguments were not expected: dir/b.info dir/c.info\n"
+                       "-i/--input takes one path per use: write -i before each path (-i dir/a.info -i dir/b.info ...), "
+                       "or give the folder that holds them once (-i dir).",
+                       "quorvane-build coverage compact"},
+        UsageErrorCase{"SecondPathAfterJoinedInputOfTheAliasWithMissingOutput",
+                       {"coverage", "raw", "--input=tests/A", "other/B"},
+                       "The following argument was not expected: other/B\n"
+                       "-i/--input takes one path per use: write -i before each path (-i tests/A -i other/B ...), "
+                       "or give the folder that holds them once.\n"
+                       "Missing required option: -o/--output-file",
+                       "quorvane-build coverage raw-testwise"},
+        UsageErrorCase{"StrayArgumentAfterAnotherOptionGetsNoHint",
+                       {"binarysize", "extract", "-m", "a.map", "-d", "a.dwarfdump", "-o", "out.json", "stray"},
+                       "The following argument was not expected: stray",
+                       "quorvane-build binarysize extract"}),
     [](const auto& info) { return info.param.name; });
 
 struct VersionCase {
@@ -158,7 +197,8 @@ TEST(RootCommandEndToEndTest, ArgumentFilesAreExpandedNestedAndQuoted) {
     directory.writeFile("loop.args", "--stacktrace @loop.args");
     ProcessResult loop = ProcessRunner::runTool({"@loop.args"}, inDirectory);
     EXPECT_EQ(loop.status, 2);
-    EXPECT_THAT(loop.err, StartsWith("Argument file loop.args includes itself\nUsage: quorvane-build [OPTIONS]"));
+    EXPECT_EQ(loop.err, "Argument file loop.args includes itself\nUsage: quorvane-build [OPTIONS] [@<filename>...] "
+                        "COMMAND\nRun 'quorvane-build --help' for more information.\n");
 }
 
 TEST(RootCommandEndToEndTest, RunningOutOfMemoryIsSaidPlainlyAndLeavesNoOutput) {
