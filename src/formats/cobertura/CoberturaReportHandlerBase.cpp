@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "foundation/logging/LoggerFactory.hpp"
+#include "foundation/logging/NamedLogger.hpp"
 #include "foundation/resources/Resource.hpp"
 #include "foundation/text/StringUtils.hpp"
 #include "foundation/text/DecimalNumberParser.hpp"
@@ -20,9 +20,7 @@ constexpr std::string_view DTD_RESOURCE = "cobertura-report.dtd";
 }  // namespace
 
 spdlog::logger& CoberturaReportHandlerBase::logger() {
-    static const std::shared_ptr<spdlog::logger> LOGGER = quorvane::foundation::logging::LoggerFactory::getLogger(
-        "quorvane.reportparser.cobertura.CoberturaReportHandlerBase");
-    return *LOGGER;
+    return quorvane::foundation::logging::namedLogger<"quorvane.reportparser.cobertura.CoberturaReportHandlerBase">();
 }
 
 const quorvane::foundation::text::LinePattern& CoberturaReportHandlerBase::coberturaDtdIdPattern() {

@@ -9,7 +9,7 @@
 #include "model/SimpleStatementCoverageProbe.hpp"
 #include "foundation/errors/BraskAssert.hpp"
 #include "foundation/lines/CompactLines.hpp"
-#include "foundation/logging/LoggerFactory.hpp"
+#include "foundation/logging/NamedLogger.hpp"
 #include "foundation/text/StringUtils.hpp"
 #include "formats/ctc/CtcReportHelper.hpp"
 #include "formats/ctc/InvalidCtcCoverageFileException.hpp"
@@ -31,11 +31,7 @@ using EExecutionInfo = ProbeInfo::EExecutionInfo;
 
 namespace {
 
-spdlog::logger& logger() {
-    static const std::shared_ptr<spdlog::logger> LOGGER =
-        quorvane::foundation::logging::LoggerFactory::getLogger("quorvane.reportparser.ctc.CtcReportHandler");
-    return *LOGGER;
-}
+constexpr auto& logger = quorvane::foundation::logging::namedLogger<"quorvane.reportparser.ctc.CtcReportHandler">;
 
 // `#line 12 "path"` in the description of a linedir probe.
 const quorvane::foundation::text::LinePattern& linedirPattern() {
