@@ -28,9 +28,8 @@ using quorvane::formats::common::ReportFilePieces;
 using quorvane::formats::common::ReportLines;
 
 const LinePattern& methodAccurateAnnotationPattern() {
-    static const LinePattern METHOD_ACCURATE_ANNOTATION_PATTERN("^# isMethodAccurate" +
-                                                                std::string(LinePattern::WHITESPACE) + "*=" +
-                                                                std::string(LinePattern::WHITESPACE) + "*true$");
+    static const LinePattern METHOD_ACCURATE_ANNOTATION_PATTERN(R"(^# isMethodAccurate\s*=\s*true$)",
+                                                                LinePattern::ECharacterClasses::TEXT);
     return METHOD_ACCURATE_ANNOTATION_PATTERN;
 }
 
@@ -167,8 +166,7 @@ void SimpleCoverageReportParser::parseLine(CoverageInfoRetriever& retriever, std
         return;
     }
     if (line.front() == '#') {
-        std::array<std::string_view, 0> noGroups;
-        if (methodAccurateAnnotationPattern().fullMatch(line, noGroups)) {
+        if (methodAccurateAnnotationPattern().matches(line)) {
             isMethodAccurate_ = true;
         }
         return;
