@@ -1,6 +1,5 @@
 #include "formats/cobertura/CoberturaReportHandlerBase.hpp"
 
-#include <array>
 #include <string_view>
 
 #include "foundation/logging/NamedLogger.hpp"

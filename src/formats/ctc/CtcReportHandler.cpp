@@ -1,6 +1,5 @@
 #include "formats/ctc/CtcReportHandler.hpp"
 
-#include <array>
 
 #include <spdlog/logger.h>
 
