@@ -7,6 +7,7 @@
 
 #include "foundation/concurrency/OrderedBatches.hpp"
 #include "foundation/text/Utf16Order.hpp"
+#include "json/StreamedJsonArray.hpp"
 
 namespace quorvane::cli::coverage {
 
@@ -19,6 +20,7 @@ using CompactCoverageFileInfo = CompactCoverageConverter::CompactCoverageFileInf
 using PathCoverage = CompactCoverageConverter::PathCoverage;
 using quorvane::json::JsonOptions;
 using quorvane::json::JsonWriter;
+using quorvane::json::StreamedJsonArray;
 using quorvane::foundation::concurrency::OrderedBatches;
 using quorvane::foundation::reflect::EValueForm;
 using quorvane::foundation::text::Utf16Order;
@@ -286,12 +288,8 @@ void prefetchAhead(const PathTables& tables, const PathCoverage* at, const PathC
 
 void CompactCoverageConverter::ReportStream::Entries::write(JsonWriter& writer, const JsonOptions& options,
                                                            EValueForm form) const {
-    // Each batch is written as an array of its own on a worker thread; here its elements
-    // are copied into the report's array, batch after batch.
     PathTables tables(*retriever_);
-    auto formatBatch = [&](std::size_t begin, std::size_t end) {
-        JsonWriter batch;
-        batch.startArray();
+    StreamedJsonArray::write(writer, paths_.size(), BATCH_ENTRIES, [&](JsonWriter& batch, std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             prefetchAhead(tables, paths_.data() + i, paths_.data() + end);
             const PathCoverage& path = paths_[i];
@@ -301,14 +299,7 @@ void CompactCoverageConverter::ReportStream::Entries::write(JsonWriter& writer, 
             writeJsonValue(batch, entry, options, form);
             giveBack(lines, std::move(entry));
         }
-        batch.endArray();
-        return batch.takeText();
-    };
-    writer.startArray();
-    OrderedBatches::run(paths_.size(), BATCH_ENTRIES, formatBatch, [&writer](std::string&& text) {
-        writer.elements(std::string_view(text).substr(1, text.size() - 2));
     });
-    writer.endArray();
 }
 
 quorvane::formats::compact::QuorvaneCompactCoverageReport CompactCoverageConverter::convertToCompactReport(
