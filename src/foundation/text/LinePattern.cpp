@@ -2,6 +2,7 @@
 
 #include <re2/re2.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -19,6 +20,33 @@ struct TrailingRest {
     std::string prefix;
     std::vector<int> closedGroups;  // capture indices of the groups that run to the line end
 };
+
+/**
+ * The position of the "]" that closes the character class opened at `open` (the pattern's
+ * size when none does): a "]" right after the opening (or after its "^") is a member, as
+ * are escaped characters and named classes such as [:alpha:].
+ */
+std::size_t classEnd(std::string_view pattern, std::size_t open) {
+    std::size_t j = open + 1;
+    if (j < pattern.size() && pattern[j] == '^') {
+        ++j;
+    }
+    if (j < pattern.size() && pattern[j] == ']') {
+        ++j;
+    }
+    while (j < pattern.size() && pattern[j] != ']') {
+        if (pattern[j] == '\\') {
+            ++j;
+        } else if (pattern[j] == '[' && j + 1 < pattern.size() && pattern[j + 1] == ':') {
+            std::size_t close = pattern.find(":]", j + 2);
+            if (close != std::string_view::npos) {
+                j = close + 1;
+            }
+        }
+        ++j;
+    }
+    return std::min(j, pattern.size());
+}
 
 /**
  * Finds a trailing `.*` followed only by closing parentheses, outside any character
@@ -51,25 +79,7 @@ std::optional<TrailingRest> findTrailingRest(std::string_view pattern) {
             continue;
         }
         if (c == '[') {
-            std::size_t j = i + 1;
-            if (j < pattern.size() && pattern[j] == '^') {
-                ++j;
-            }
-            if (j < pattern.size() && pattern[j] == ']') {
-                ++j;
-            }
-            while (j < pattern.size() && pattern[j] != ']') {
-                if (pattern[j] == '\\') {
-                    ++j;
-                } else if (pattern[j] == '[' && j + 1 < pattern.size() && pattern[j + 1] == ':') {
-                    std::size_t close = pattern.find(":]", j + 2);
-                    if (close != std::string_view::npos) {
-                        j = close + 1;
-                    }
-                }
-                ++j;
-            }
-            i = j + 1;
+            i = classEnd(pattern, i) + 1;
             continue;
         }
         if (c == '(') {
@@ -163,43 +173,39 @@ constexpr std::string_view TEXT_BLANKS = "\\t\\n\\x0B\\f\\r ";
 std::string withTextClasses(std::string_view pattern) {
     std::string out;
     out.reserve(pattern.size() + 32);
-    bool inClass = false;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         char c = pattern[i];
         if (c == '\\' && i + 1 < pattern.size()) {
             char escaped = pattern[++i];
             if (escaped == 's') {
-                out.append(inClass ? "" : "[").append(TEXT_BLANKS).append(inClass ? "" : "]");
+                out.append("[").append(TEXT_BLANKS).append("]");
             } else if (escaped == 'S') {
-                if (inClass) {
-                    throw IllegalArgumentException("\\S inside a character class is not supported: " +
-                                                   std::string(pattern));
-                }
                 out.append("[^").append(TEXT_BLANKS).append("]");
             } else {
                 out.push_back(c);
                 out.push_back(escaped);
             }
-        } else if (inClass) {
-            if (c == '[' && i + 1 < pattern.size() && pattern[i + 1] == ':') {
-                std::size_t close = pattern.find(":]", i + 2);
-                std::size_t end = close == std::string_view::npos ? i : close + 1;
-                out.append(pattern.substr(i, end - i + 1));
-                i = end;
-                continue;
-            }
-            inClass = c != ']';
-            out.push_back(c);
         } else if (c == '[') {
-            inClass = true;
-            out.push_back(c);
-            // A leading "^" negates, and a "]" right after the opening is a member.
-            if (i + 1 < pattern.size() && pattern[i + 1] == '^') {
-                out.push_back(pattern[++i]);
+            // The members are copied, `\s` among them spelled out.
+            std::size_t end = std::min(classEnd(pattern, i) + 1, pattern.size());
+            for (std::size_t j = i; j < end; ++j) {
+                if (pattern[j] == '\\' && j + 1 < end) {
+                    char escaped = pattern[++j];
+                    if (escaped == 'S') {
+                        throw IllegalArgumentException("\\S inside a character class is not supported: " +
+                                                       std::string(pattern));
+                    }
+                    if (escaped == 's') {
+                        out.append(TEXT_BLANKS);
+                    } else {
+                        out.push_back('\\');
+                        out.push_back(escaped);
+                    }
+                } else {
+                    out.push_back(pattern[j]);
+                }
             }
-            if (i + 1 < pattern.size() && pattern[i + 1] == ']') {
-                out.push_back(pattern[++i]);
-            }
+            i = end - 1;
         } else if (c == '.') {
             out.append("[^").append(LinePattern::LINE_TERMINATORS).append("]");
         } else {

@@ -96,8 +96,8 @@ private:
 
 /**
  * The match of one line: the line's text and, per group, its text (absent when the
- * group took no part) and its start column. A match handed out by a parser refers to
- * the parser's line buffer and stays valid until the parser consumes its next line.
+ * group took no part) and its start column. A match refers to the text it was made
+ * from (a line parser's buffer, say) and is valid while that text is.
  */
 class LineMatch {
 public:
