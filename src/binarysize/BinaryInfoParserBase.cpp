@@ -21,7 +21,7 @@ bool BinaryInfoParserBase::matchNextLine(const LinePattern& pattern) {
         triedPattern_ = &pattern;
         triedMatched_ = pattern.match(nextLine_, match_);
         if (triedMatched_) {
-            match_.asciiLine_ = nextLineAscii_;
+            match_.setAsciiLine(nextLineAscii_);
         }
     }
     return triedMatched_;
@@ -46,14 +46,14 @@ const LineMatch* BinaryInfoParserBase::accept(LineMatchCache& cache) {
     if (!hasNextLine_ || !cache.match(nextLine_, match_)) {
         return nullptr;
     }
-    match_.asciiLine_ = nextLineAscii_;
+    match_.setAsciiLine(nextLineAscii_);
     return consumeMatched();
 }
 
 const LineMatch* BinaryInfoParserBase::consumeMatched() {
     // The match keeps offsets only, so it moves over to the consumed line's buffer.
     consumedLine_.swap(nextLine_);
-    match_.line_ = consumedLine_;
+    match_.moveToLine(consumedLine_);
     advance();
     return &match_;
 }

@@ -5,12 +5,16 @@
 #include <optional>
 #include <string>
 
-#include "binarysize/LineMatchCache.hpp"
-#include "binarysize/LinePattern.hpp"
 #include "binarysize/Utf8LineReader.hpp"
 #include "foundation/io/InputStream.hpp"
+#include "foundation/text/LineMatchCache.hpp"
+#include "foundation/text/LinePattern.hpp"
 
 namespace quorvane::binarysize {
+
+using quorvane::foundation::text::LineMatch;
+using quorvane::foundation::text::LineMatchCache;
+using quorvane::foundation::text::LinePattern;
 
 /**
  * Base of the line-oriented binary-size parsers: owns the input, holds exactly one line
@@ -31,6 +35,9 @@ public:
     void close();
 
 protected:
+    /** The line shapes of map files and DWARF dumps are written with RE2's own character classes. */
+    static constexpr LinePattern::ECharacterClasses LINE_CLASSES = LinePattern::ECharacterClasses::RE2;
+
     /**
      * Reads the first line into the look-ahead at once; I/O errors propagate. The name
      * (the file path, say) stands for the input in messages.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "foundation/errors/Exceptions.hpp"
+#include "foundation/text/DecimalNumberParser.hpp"
 #include "foundation/text/HexDigits.hpp"
 
 namespace quorvane::binarysize {
@@ -41,21 +42,18 @@ std::uint64_t NumberUtils::parseHexadecimal(std::string_view text) {
 }
 
 std::uint64_t NumberUtils::parseDecimal(std::string_view text, std::uint64_t maximum) {
-    if (text.empty()) {
-        fail(text, "not a decimal number");
-    }
+    using quorvane::foundation::text::DecimalNumberParser;
+    using quorvane::foundation::text::ENumberParseStatus;
     std::uint64_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') {
+    switch (DecimalNumberParser::parseDigits(text, maximum, value)) {
+        case ENumberParseStatus::OK:
+            return value;
+        case ENumberParseStatus::NOT_A_NUMBER:
             fail(text, "not a decimal number");
-        }
-        auto digit = static_cast<std::uint64_t>(c - '0');
-        if (digit > maximum || value > (maximum - digit) / 10) {
-            fail(text, ("larger than " + std::to_string(maximum)).c_str());
-        }
-        value = value * 10 + digit;
+        case ENumberParseStatus::OUT_OF_RANGE:
+            break;
     }
-    return value;
+    fail(text, ("larger than " + std::to_string(maximum)).c_str());
 }
 
 }  // namespace quorvane::binarysize

@@ -1,15 +1,13 @@
 #include "formats/CoverageReportParserBase.hpp"
 
 #include "foundation/io/FileSystemUtils.hpp"
-#include "foundation/logging/LoggerFactory.hpp"
+#include "foundation/logging/NamedLogger.hpp"
 #include "foundation/text/StringUtils.hpp"
 
 namespace quorvane::formats {
 
 spdlog::logger& CoverageReportParserBase::logger() {
-    static const std::shared_ptr<spdlog::logger> LOGGER =
-        quorvane::foundation::logging::LoggerFactory::getLogger("quorvane.reportparser.CoverageReportParserBase");
-    return *LOGGER;
+    return quorvane::foundation::logging::namedLogger<"quorvane.reportparser.CoverageReportParserBase">();
 }
 
 void CoverageReportParserBase::parseCoverageReportFile(

@@ -11,8 +11,8 @@
 namespace {
 
 using quorvane::binarysize::BinaryInfoParserBase;
-using quorvane::binarysize::LineMatch;
-using quorvane::binarysize::LinePattern;
+using quorvane::foundation::text::LineMatch;
+using quorvane::foundation::text::LinePattern;
 
 /** Bytes handed out in chunks of a fixed size, to split line ends and characters across reads. */
 class ChunkedInputStream : public quorvane::foundation::io::InputStream {
@@ -49,7 +49,7 @@ public:
     using BinaryInfoParserBase::peek;
 
     std::vector<std::string> remainingLines() {
-        static const LinePattern ANY(".*");
+        static const LinePattern ANY(".*", LinePattern::ECharacterClasses::RE2);
         std::vector<std::string> lines;
         while (auto line = accept(ANY)) {
             lines.emplace_back(line->line());
@@ -92,8 +92,8 @@ TEST(BinaryInfoParserBaseTest, SplitsLinesAtLineFeedCarriageReturnAndBoth) {
 }
 
 TEST(BinaryInfoParserBaseTest, AcceptsOnlyWholeLinesThatThePredicateAllows) {
-    static const LinePattern WORD(R"((?P<word>\w+))");
-    static const LinePattern INDENTED(R"(\s+(?P<word>\w+))");
+    static const LinePattern WORD(R"((?P<word>\w+))", LinePattern::ECharacterClasses::RE2);
+    static const LinePattern INDENTED(R"(\s+(?P<word>\w+))", LinePattern::ECharacterClasses::RE2);
     ChunkedInputStream source("first second\n  third\nfourth");
     LineParser parser(source);
 
@@ -119,7 +119,7 @@ TEST(BinaryInfoParserBaseTest, AcceptsOnlyWholeLinesThatThePredicateAllows) {
 }
 
 TEST(BinaryInfoParserBaseTest, MatchOutlivesTheReadOfTheNextLine) {
-    static const LinePattern SHORT(R"((?P<text>.*))");
+    static const LinePattern SHORT(R"((?P<text>.*))", LinePattern::ECharacterClasses::RE2);
     ChunkedInputStream source("ab\ncd\n", 1);
     LineParser parser(source);
     auto first = parser.accept(SHORT);
@@ -128,7 +128,7 @@ TEST(BinaryInfoParserBaseTest, MatchOutlivesTheReadOfTheNextLine) {
 }
 
 TEST(BinaryInfoParserBaseTest, PredicateFailureKeepsTheLine) {
-    static const LinePattern ANY(".*");
+    static const LinePattern ANY(".*", LinePattern::ECharacterClasses::RE2);
     ChunkedInputStream source("x\n");
     LineParser parser(source);
     EXPECT_THROW(parser.accept(ANY, [](const LineMatch&) -> bool { throw std::runtime_error("refused"); }),

@@ -12,11 +12,6 @@ using quorvane::foundation::errors::IllegalStateException;
 using quorvane::foundation::errors::NullReferenceException;
 using quorvane::foundation::errors::NumberFormatException;
 
-// Java's \s: space, tab, line feed, vertical tab, form feed, carriage return.
-#define JAVA_SPACE R"re([\t\n\x0B\f\r ])re"
-// Java's `.`: anything but a line terminator (LF, CR, U+0085, U+2028, U+2029).
-#define JAVA_DOT R"re([^\n\r\x{85}\x{2028}\x{2029}])re"
-
 std::string join(std::initializer_list<std::string_view> parts) {
     std::string text;
     for (std::string_view part : parts) {
@@ -24,6 +19,13 @@ std::string join(std::initializer_list<std::string_view> parts) {
     }
     return text;
 }
+
+/** Any character of a line but the given ones. */
+std::string noneOf(std::string_view characters) {
+    return join({"[^", characters, LinePattern::LINE_TERMINATORS, "]"});
+}
+
+const std::string NO_QUOTE = noneOf("\"");
 
 unsigned bit(EDwarfValueType type) {
     return 1U << static_cast<unsigned>(type);
@@ -48,28 +50,29 @@ DwarfReadResult<std::uint64_t> hexadecimal(std::string_view digits) {
 
 }  // namespace
 
+// Attribute values are plain text: `.` never crosses the line feed that joins a continuation line.
+constexpr LinePattern::ECharacterClasses VALUE_CLASSES = LinePattern::ECharacterClasses::TEXT;
+
 const LinePattern DwarfAttributeUtils::DWARF_ATTRIBUTE_WITH_TYPE_PATTERN(
-    R"re(\[DW_FORM_(?P<type>\w+)\])re" JAVA_SPACE R"re(+(?P<value>\()re" JAVA_DOT R"re(+\)))re");
+    R"re(\[DW_FORM_(?P<type>\w+)\]\s+(?P<value>\(.+\)))re", VALUE_CLASSES);
 const LinePattern DwarfAttributeUtils::DWARF_FORM_REF_PATTERN(
-    R"re(\()re" JAVA_DOT R"re(+=>)re" JAVA_SPACE R"re(\{(?P<address>0x[0-9a-f]+)\})re" JAVA_SPACE
-    R"re("(?P<name>)re" JAVA_DOT R"re(+)"\))re");
+    R"re(\(.+=>\s\{(?P<address>0x[0-9a-f]+)\}\s"(?P<name>.+)"\))re", VALUE_CLASSES);
 const LinePattern DwarfAttributeUtils::LOCATION_ADDRESS_PATTERN(
-    R"re((\[DW_FORM_(?P<type>\w+)\])re" JAVA_SPACE R"re(+)?\(DW_OP_addr)re" JAVA_SPACE
-    R"re((?P<address>0x[0-9a-f]+)(,)re" JAVA_DOT R"re(+)?\))re");
+    R"re((\[DW_FORM_(?P<type>\w+)\]\s+)?\(DW_OP_addr\s(?P<address>0x[0-9a-f]+)(,.+)?\))re", VALUE_CLASSES);
 const LinePattern DwarfAttributeUtils::DWARF_EXPR_LOC_PATTERN(
-    R"re(\(DW_OP_addr)re" JAVA_SPACE R"re((?P<address>0x[0-9a-f]+)(,)re" JAVA_DOT R"re(+)?\))re");
+    R"re(\(DW_OP_addr\s(?P<address>0x[0-9a-f]+)(,.+)?\))re", VALUE_CLASSES);
 const LinePattern DwarfAttributeUtils::INDIRECT_OFFSET_PATTERN(
-    R"re(\((?P<offset>0x[0-9a-f]+))re" JAVA_SPACE R"re("(?P<name>)re" JAVA_DOT R"re(+)"\))re");
-const LinePattern DwarfAttributeUtils::LOCATION_LINE_PATTERN(R"re(\((?P<line>\d+)\))re");
+    R"re(\((?P<offset>0x[0-9a-f]+)\s"(?P<name>.+)"\))re", VALUE_CLASSES);
+const LinePattern DwarfAttributeUtils::LOCATION_LINE_PATTERN(R"re(\((?P<line>\d+)\))re", VALUE_CLASSES);
 // The quoted text runs from the first quotation mark to the last one before the closing
 // parenthesis, so that quotation marks inside it are kept.
 const LinePattern DwarfAttributeUtils::STRING_IN_PARENTHESES_PATTERN(
-    R"re(\([^"\n\r\x{85}\x{2028}\x{2029}]*"(?P<string>)re" JAVA_DOT R"re(+)"\))re");
-const LinePattern DwarfAttributeUtils::HEX_IN_PARENTHESES_PATTERN(R"re(\((?P<address>0x[0-9a-f]+)\))re");
+    join({R"re(\()re", NO_QUOTE, R"re(*"(?P<string>.+)"\))re"}), VALUE_CLASSES);
+const LinePattern DwarfAttributeUtils::HEX_IN_PARENTHESES_PATTERN(R"re(\((?P<address>0x[0-9a-f]+)\))re",
+                                                                  VALUE_CLASSES);
 // An address taken from the address table: "(indexed (00000000) address = 0x...)".
 const LinePattern DwarfAttributeUtils::INDEXED_ADDRESS_PATTERN(
-    R"re(\(indexed)re" JAVA_SPACE R"re(\([0-9a-f]+\))re" JAVA_SPACE R"re(address)re" JAVA_SPACE R"re(=)re" JAVA_SPACE
-    R"re((?P<address>0x[0-9a-f]+)\))re");
+    R"re(\(indexed\s\([0-9a-f]+\)\saddress\s=\s(?P<address>0x[0-9a-f]+)\))re", VALUE_CLASSES);
 
 namespace {
 
@@ -81,17 +84,15 @@ namespace {
  * must find the last closing mark. Wherever a narrow form matches, the full pattern
  * matches too, with the same groups; everywhere else the full pattern decides.
  */
-#define NO_QUOTE R"re([^"\n\r\x{85}\x{2028}\x{2029}])re"
-const LinePattern SIMPLE_STRING_PATTERN(R"re(\()re" NO_QUOTE R"re(*"(?P<string>)re" NO_QUOTE R"re(+)"\))re");
+const LinePattern SIMPLE_STRING_PATTERN(join({R"re(\()re", NO_QUOTE, R"re(*"(?P<string>)re", NO_QUOTE, R"re(+)"\))re"}),
+                                        VALUE_CLASSES);
 const LinePattern SIMPLE_INDIRECT_OFFSET_PATTERN(
-    R"re(\((?P<offset>0x[0-9a-f]+))re" JAVA_SPACE R"re("(?P<name>)re" NO_QUOTE R"re(+)"\))re");
-const LinePattern SIMPLE_FORM_REF_PATTERN(
-    R"re(\([^=\n\r\x{85}\x{2028}\x{2029}]+=>)re" JAVA_SPACE R"re(\{(?P<address>0x[0-9a-f]+)\})re" JAVA_SPACE
-    R"re("(?P<name>)re" NO_QUOTE R"re(+)"\))re");
+    join({R"re(\((?P<offset>0x[0-9a-f]+)\s"(?P<name>)re", NO_QUOTE, R"re(+)"\))re"}), VALUE_CLASSES);
+const LinePattern SIMPLE_FORM_REF_PATTERN(join({R"re(\()re", noneOf("="), R"re(+=>\s\{(?P<address>0x[0-9a-f]+)\}\s"(?P<name>)re",
+                                                NO_QUOTE, R"re(+)"\))re"}),
+                                          VALUE_CLASSES);
 const LinePattern SIMPLE_ATTRIBUTE_WITH_TYPE_PATTERN(
-    R"re(\[DW_FORM_(?P<type>\w+)\])re" JAVA_SPACE
-    R"re(+(?P<value>\([^)\n\r\x{85}\x{2028}\x{2029}]+\)))re");
-#undef NO_QUOTE
+    join({R"re(\[DW_FORM_(?P<type>\w+)\]\s+(?P<value>\()re", noneOf(")"), R"re(+\)))re"}), VALUE_CLASSES);
 
 std::optional<LineMatch> matchEither(const LinePattern& narrow, const LinePattern& full, std::string_view text) {
     if (auto match = narrow.match(text)) {
@@ -101,9 +102,6 @@ std::optional<LineMatch> matchEither(const LinePattern& narrow, const LinePatter
 }
 
 }  // namespace
-
-#undef JAVA_SPACE
-#undef JAVA_DOT
 
 /** A value in the plain shape: a view of the stored text, or a text made by the normalisation. */
 struct DwarfAttributeUtils::NormalisedValue {

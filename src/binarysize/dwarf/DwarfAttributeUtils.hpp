@@ -6,13 +6,16 @@
 #include <string>
 #include <string_view>
 
-#include "binarysize/LinePattern.hpp"
 #include "binarysize/dwarf/DwarfAttribute.hpp"
 #include "binarysize/dwarf/DwarfEntryView.hpp"
 #include "binarysize/dwarf/EDwarfTagType.hpp"
 #include "binarysize/dwarf/EDwarfValueType.hpp"
+#include "foundation/text/LinePattern.hpp"
 
 namespace quorvane::binarysize::dwarf {
+
+using quorvane::foundation::text::LineMatch;
+using quorvane::foundation::text::LinePattern;
 
 /** Why an attribute could not be read. */
 enum class EDwarfReadFailure {

@@ -37,14 +37,14 @@ private:
 
 }  // namespace
 
-const LinePattern DwarfDumpParser::SECTION_INTRO_LINE(R"((?P<name>\.\w+) contents:)");
+const LinePattern DwarfDumpParser::SECTION_INTRO_LINE(R"((?P<name>\.\w+) contents:)", LINE_CLASSES);
 const LinePattern DwarfDumpParser::DWARF_TAG_LINE(
-    R"((?P<offset>0x[0-9a-f]+):\s*(?P<indentation>(?P<name>DW_TAG_\w+)).*)");
-const LinePattern DwarfDumpParser::ANY_DWARF_ENTRY_LINE(R"((0x[0-9a-f]+):.*)");
+    R"((?P<offset>0x[0-9a-f]+):\s*(?P<indentation>(?P<name>DW_TAG_\w+)).*)", LINE_CLASSES);
+const LinePattern DwarfDumpParser::ANY_DWARF_ENTRY_LINE(R"((0x[0-9a-f]+):.*)", LINE_CLASSES);
 const LinePattern DwarfDumpParser::DWARF_ATTRIBUTE_LINE(
-    R"(\s*(?P<indentation>(?P<name>DW_AT_\w+))\s+(?P<value>\S.*))");
-const LinePattern DwarfDumpParser::DWARF_ATTRIBUTE_CONTINUATION_LINE(R"(\s+(?P<indentation>(?P<value>\S.*)))");
-const LinePattern DwarfDumpParser::NULL_LINE(R"((0x[0-9a-f]+):\s*(?P<indentation>NULL))");
+    R"(\s*(?P<indentation>(?P<name>DW_AT_\w+))\s+(?P<value>\S.*))", LINE_CLASSES);
+const LinePattern DwarfDumpParser::DWARF_ATTRIBUTE_CONTINUATION_LINE(R"(\s+(?P<indentation>(?P<value>\S.*)))", LINE_CLASSES);
+const LinePattern DwarfDumpParser::NULL_LINE(R"((0x[0-9a-f]+):\s*(?P<indentation>NULL))", LINE_CLASSES);
 
 namespace {
 

@@ -42,17 +42,17 @@ std::int32_t fileIdOf(const LineMatch& match) {
 
 }  // namespace
 
-const LinePattern MapFileParser::ENTRY_START_PATTERN(R"(#\s(?P<entryname>[^:]+):\s*(?P<entryvalue>.*))");
-const LinePattern MapFileParser::OBJECT_FILE_ENTRY_PATTERN(R"(\[\s*(?P<id>\d+)\]\s(?P<filename>.*))");
-const LinePattern MapFileParser::SECTION_HEADER_PATTERN(R"(#\sAddress\s+Size\s+Segment\sSection)");
+const LinePattern MapFileParser::ENTRY_START_PATTERN(R"(#\s(?P<entryname>[^:]+):\s*(?P<entryvalue>.*))", LINE_CLASSES);
+const LinePattern MapFileParser::OBJECT_FILE_ENTRY_PATTERN(R"(\[\s*(?P<id>\d+)\]\s(?P<filename>.*))", LINE_CLASSES);
+const LinePattern MapFileParser::SECTION_HEADER_PATTERN(R"(#\sAddress\s+Size\s+Segment\sSection)", LINE_CLASSES);
 const LinePattern MapFileParser::SECTION_ENTRY_PATTERN(
-    R"((?P<address>0x[0-9A-F]+)\s+(?P<size>0x[0-9A-F]+)\s+(?P<segment>[^\s]+)\s+(?P<section>.*))");
-const LinePattern MapFileParser::SYMBOL_HEADER_PATTERN(R"(#\sAddress\s+Size\s+File\s+Name)");
+    R"((?P<address>0x[0-9A-F]+)\s+(?P<size>0x[0-9A-F]+)\s+(?P<segment>[^\s]+)\s+(?P<section>.*))", LINE_CLASSES);
+const LinePattern MapFileParser::SYMBOL_HEADER_PATTERN(R"(#\sAddress\s+Size\s+File\s+Name)", LINE_CLASSES);
 const LinePattern MapFileParser::SYMBOL_ENTRY_PATTERN(
-    R"((?P<address>0x[0-9A-F]+)\s+(?P<size>0x[0-9A-F]+)\s+\[\s*(?P<id>\d+)\]\s(?P<name>.*))");
-const LinePattern MapFileParser::DEAD_STRIPPED_SYMBOL_HEADER_PATTERN(R"(#\s+Size\s+File\s+Name)");
+    R"((?P<address>0x[0-9A-F]+)\s+(?P<size>0x[0-9A-F]+)\s+\[\s*(?P<id>\d+)\]\s(?P<name>.*))", LINE_CLASSES);
+const LinePattern MapFileParser::DEAD_STRIPPED_SYMBOL_HEADER_PATTERN(R"(#\s+Size\s+File\s+Name)", LINE_CLASSES);
 const LinePattern MapFileParser::DEAD_STRIPPED_SYMBOL_ENTRY_PATTERN(
-    R"((?P<dead>[^\s]+)\s+(?P<size>0x[0-9A-F]+)\s+\[\s*(?P<id>\d+)\]\s(?P<name>.*))");
+    R"((?P<dead>[^\s]+)\s+(?P<size>0x[0-9A-F]+)\s+\[\s*(?P<id>\d+)\]\s(?P<name>.*))", LINE_CLASSES);
 
 MapFileParser::MapFileParser(quorvane::foundation::io::InputStream& input, std::string inputName)
     : BinaryInfoParserBase(input, std::move(inputName)) {}

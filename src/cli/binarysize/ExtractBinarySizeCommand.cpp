@@ -5,8 +5,8 @@
 #include <system_error>
 #include <vector>
 
+#include "cli/binarysize/NonCodeMetricsFileWriter.hpp"
 #include "cli/shell/OutputPathCheck.hpp"
-#include "binarysize/NonCodeMetricsFileWriter.hpp"
 #include "binarysize/NonCodeMetricsGenerator.hpp"
 #include "binarysize/dwarf/DwarfDumpParser.hpp"
 #include "binarysize/dwarf/DwarfSymbolCollector.hpp"
@@ -18,7 +18,6 @@
 namespace quorvane::cli::binarysize {
 
 using quorvane::cli::shell::OutputPathCheck;
-using quorvane::binarysize::NonCodeMetricsFileWriter;
 using quorvane::binarysize::NonCodeMetricsGenerator;
 
 namespace fs = std::filesystem;
@@ -26,8 +25,6 @@ namespace fs = std::filesystem;
 namespace {
 /** Declared once: the output check names the option in its messages. */
 constexpr const char* OUTPUT_OPTION = "-o,--output";
-/** Map symbols per batch of entries made on a worker thread. */
-constexpr std::size_t BATCH_SYMBOLS = 4096;
 }  // namespace
 
 using quorvane::foundation::concurrency::OrderedBatches;
@@ -63,33 +60,12 @@ int ExtractBinarySizeCommand::call() {
     quorvane::binarysize::dwarf::DwarfSymbolResolver resolver = parseDwarfReport(dwarfFilePath);
     quorvane::binarysize::map::MapFileInformation mapInformation = mapRead.valid() ? mapRead.get() : parseMapFile(mapFilePath);
     std::vector<std::string> prefixes = NonCodeMetricsGenerator::splitPrefixes(stripPrefixes);
-    NonCodeMetricsFileWriter writer(outputFile);
-    writeEntries(mapInformation, resolver, prefixes, writer);
-    writer.commit();
-    return 0;
-}
-
-void ExtractBinarySizeCommand::writeEntries(const quorvane::binarysize::map::MapFileInformation& mapInformation,
-                                            const quorvane::binarysize::dwarf::DwarfSymbolResolver& resolver,
-                                            const std::vector<std::string>& prefixes,
-                                            NonCodeMetricsFileWriter& writer) const {
-    // Entries are made and serialised in batches on worker threads, a few batches ahead,
-    // and written here in map order.
+    // The entries of all map symbols, in map order, as NonCodeMetricsGenerator::generate makes them.
     const auto& symbols = mapInformation.symbols();
-    auto serializeBatch = [&](std::size_t begin, std::size_t end) {
-        std::vector<std::string> elements;
-        elements.reserve(end - begin);
-        for (std::size_t i = begin; i < end; ++i) {
-            elements.push_back(NonCodeMetricsFileWriter::serialize(
-                NonCodeMetricsGenerator::createEntry(mapInformation, resolver, prefixes, metricId, symbols[i])));
-        }
-        return elements;
-    };
-    OrderedBatches::run(symbols.size(), BATCH_SYMBOLS, serializeBatch, [&](std::vector<std::string>&& elements) {
-        for (const std::string& element : elements) {
-            writer.writeSerialized(element);
-        }
+    NonCodeMetricsFileWriter::writeNonCodeMetricsToJsonFile(outputFile, symbols.size(), [&](std::size_t i) {
+        return NonCodeMetricsGenerator::createEntry(mapInformation, resolver, prefixes, metricId, symbols[i]);
     });
+    return 0;
 }
 
 quorvane::binarysize::dwarf::DwarfSymbolResolver ExtractBinarySizeCommand::parseDwarfReport(const fs::path& dwarfFile) {

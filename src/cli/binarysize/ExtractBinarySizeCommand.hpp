@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "binarysize/NonCodeMetricsFileWriter.hpp"
 #include "binarysize/dwarf/DwarfSymbolResolver.hpp"
 #include "binarysize/map/MapFileInformation.hpp"
 #include "cli/shell/ICommand.hpp"
@@ -37,11 +36,6 @@ public:
 
     /** Reads the map; the file is closed on every path. */
     static quorvane::binarysize::map::MapFileInformation parseMapFile(const std::filesystem::path& mapFile);
-
-private:
-    /** The entries of all map symbols, in map order, as NonCodeMetricsGenerator::generate makes them. */
-    void writeEntries(const quorvane::binarysize::map::MapFileInformation& mapInformation, const quorvane::binarysize::dwarf::DwarfSymbolResolver& resolver,
-                      const std::vector<std::string>& prefixes, quorvane::binarysize::NonCodeMetricsFileWriter& writer) const;
 };
 
 }  // namespace quorvane::cli::binarysize

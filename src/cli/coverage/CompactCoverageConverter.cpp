@@ -1,12 +1,13 @@
 #include "cli/coverage/CompactCoverageConverter.hpp"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "foundation/concurrency/OrderedBatches.hpp"
+#include "foundation/text/Utf16Order.hpp"
+#include "json/StreamedJsonArray.hpp"
 
 namespace quorvane::cli::coverage {
 
@@ -19,49 +20,16 @@ using CompactCoverageFileInfo = CompactCoverageConverter::CompactCoverageFileInf
 using PathCoverage = CompactCoverageConverter::PathCoverage;
 using quorvane::json::JsonOptions;
 using quorvane::json::JsonWriter;
+using quorvane::json::StreamedJsonArray;
 using quorvane::foundation::concurrency::OrderedBatches;
 using quorvane::foundation::reflect::EValueForm;
+using quorvane::foundation::text::Utf16Order;
 
 /**
  * Entries per batch formatted on a worker thread: a few hundred kilobytes of text, so that
  * the batches ahead hold little while each hand-over is rare.
  */
 constexpr std::size_t BATCH_ENTRIES = 256;
-
-/** The byte as it ranks in UTF-16 order: see precedesInUtf16. */
-unsigned rankOf(unsigned char byte) {
-    return byte == 0xEE || byte == 0xEF ? byte + 7U : byte;
-}
-
-/**
- * The UTF-16 code unit order of two valid UTF-8 texts that agree on their first `from`
- * bytes, decided at their first differing byte: UTF-8 bytes order as code points do,
- * except that the lead bytes of U+E000 to U+FFFF (EE, EF) must sort above those of the
- * supplementary planes (F0 to F4), which UTF-16 writes as surrogates below U+E000.
- * Lifting EE and EF above F4 at that one byte settles it.
- */
-bool precedesInUtf16(std::string_view left, std::string_view right, std::size_t from = 0) {
-    std::size_t common = std::min(left.size(), right.size());
-    const auto* a = reinterpret_cast<const unsigned char*>(left.data());
-    const auto* b = reinterpret_cast<const unsigned char*>(right.data());
-    std::size_t i = from;
-    while (i + 8 <= common) {
-        std::uint64_t x;
-        std::uint64_t y;
-        std::memcpy(&x, a + i, 8);
-        std::memcpy(&y, b + i, 8);
-        if (x != y) {
-            break;
-        }
-        i += 8;
-    }
-    for (; i < common; ++i) {
-        if (a[i] != b[i]) {
-            return rankOf(a[i]) < rankOf(b[i]);
-        }
-    }
-    return left.size() < right.size();
-}
 
 /** The registry's tables as the report's paths refer to them. */
 class PathTables {
@@ -106,31 +74,14 @@ private:
     CoverageInfoRetriever::ProbeCoverageTable& probes_;
 };
 
-/** Bytes of a path ranked at once by one integer comparison. */
-constexpr std::size_t KEY_BYTES = 7;
-
 /**
- * KEY_BYTES bytes of the path from `depth` on, packed so that integer order is their rank
- * order (nine bits a byte hold every rank, EE and EF lifted included); past the end
- * counts as rank 0.
- */
-std::uint64_t keyAt(std::string_view path, std::size_t depth) {
-    std::uint64_t key = 0;
-    for (std::size_t k = 0; k < KEY_BYTES; ++k) {
-        std::size_t at = depth + k;
-        unsigned rank = at < path.size() ? rankOf(static_cast<unsigned char>(path[at])) : 0U;
-        key = (key << 9) | rank;
-    }
-    return key;
-}
-
-/**
- * Sorts the paths, which agree on their first `depth` bytes, by KEY_BYTES bytes at a
- * time: each round orders packed keys held beside the paths, and only runs that still
+ * Sorts the paths, which agree on their first `depth` bytes, by Utf16Order::KEY_BYTES bytes
+ * at a time: each round orders packed keys held beside the paths, and only runs that still
  * agree go a round deeper, so the texts themselves are read about once per round rather
  * than at every comparison. Runs holding a text that has ended are finished by comparison.
  * The runs still to go deeper wait in a list rather than on the call stack: paths may share
- * a prefix of millions of bytes, one round for every KEY_BYTES of it.
+ * a prefix of millions of bytes, one round for every
+ * Utf16Order::KEY_BYTES of it.
  */
 void sortByRank(const PathTables& tables, PathCoverage* first, PathCoverage* last, std::size_t depth) {
     constexpr std::ptrdiff_t SMALL_RUN = 16;
@@ -146,7 +97,7 @@ void sortByRank(const PathTables& tables, PathCoverage* first, PathCoverage* las
         auto [begin, end, at] = waiting.back();
         waiting.pop_back();
         auto byText = [&tables, at](const PathCoverage& left, const PathCoverage& right) {
-            return precedesInUtf16(tables.pathOf(left), tables.pathOf(right), at);
+            return Utf16Order::precedes(tables.pathOf(left), tables.pathOf(right), at);
         };
         if (end - begin < SMALL_RUN) {
             std::sort(begin, end, byText);
@@ -156,10 +107,10 @@ void sortByRank(const PathTables& tables, PathCoverage* first, PathCoverage* las
             if (end - path > AHEAD) {
                 __builtin_prefetch(path[AHEAD].text + at);
             }
-            path->sortKey = keyAt(tables.pathOf(*path), at);
+            path->sortKey = Utf16Order::keyAt(tables.pathOf(*path), at);
         }
         std::sort(begin, end, [](const PathCoverage& left, const PathCoverage& right) { return left.sortKey < right.sortKey; });
-        std::size_t next = at + KEY_BYTES;
+        std::size_t next = at + Utf16Order::KEY_BYTES;
         for (PathCoverage* run = begin; run != end;) {
             PathCoverage* runEnd = run + 1;
             bool ended = tables.pathOf(*run).size() <= next;
@@ -194,7 +145,7 @@ void sortPaths(const PathTables& tables, std::vector<PathCoverage>& paths) {
         sortByRank(tables, paths.data(), paths.data() + paths.size(), 0);
         return;
     }
-    auto precedes = [](std::string_view left, std::string_view right) { return precedesInUtf16(left, right); };
+    Utf16Order::Less precedes;
     std::size_t sampleCount = SAMPLES_PER_RANGE * ranges;
     std::size_t step = paths.size() / sampleCount;
     std::vector<std::string_view> sample;
@@ -337,12 +288,8 @@ void prefetchAhead(const PathTables& tables, const PathCoverage* at, const PathC
 
 void CompactCoverageConverter::ReportStream::Entries::write(JsonWriter& writer, const JsonOptions& options,
                                                            EValueForm form) const {
-    // Each batch is written as an array of its own on a worker thread; here its elements
-    // are copied into the report's array, batch after batch.
     PathTables tables(*retriever_);
-    auto formatBatch = [&](std::size_t begin, std::size_t end) {
-        JsonWriter batch;
-        batch.startArray();
+    StreamedJsonArray::write(writer, paths_.size(), BATCH_ENTRIES, [&](JsonWriter& batch, std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             prefetchAhead(tables, paths_.data() + i, paths_.data() + end);
             const PathCoverage& path = paths_[i];
@@ -352,14 +299,7 @@ void CompactCoverageConverter::ReportStream::Entries::write(JsonWriter& writer, 
             writeJsonValue(batch, entry, options, form);
             giveBack(lines, std::move(entry));
         }
-        batch.endArray();
-        return batch.takeText();
-    };
-    writer.startArray();
-    OrderedBatches::run(paths_.size(), BATCH_ENTRIES, formatBatch, [&writer](std::string&& text) {
-        writer.elements(std::string_view(text).substr(1, text.size() - 2));
     });
-    writer.endArray();
 }
 
 quorvane::formats::compact::QuorvaneCompactCoverageReport CompactCoverageConverter::convertToCompactReport(

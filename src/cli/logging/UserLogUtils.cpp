@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "foundation/logging/LogCall.hpp"
-#include "foundation/logging/LoggerFactory.hpp"
+#include "foundation/logging/NamedLogger.hpp"
 
 namespace quorvane::cli::logging {
 
@@ -50,8 +50,7 @@ std::ostream& UserLogUtils::err() {
 }
 
 spdlog::logger& UserLogUtils::LOG() {
-    static const std::shared_ptr<spdlog::logger> logger = LoggerFactory::getLogger(LOGGER_NAME);
-    return *logger;
+    return quorvane::foundation::logging::namedLogger<LOGGER_NAME>();
 }
 
 }  // namespace quorvane::cli::logging

@@ -7,6 +7,7 @@
 #include <spdlog/logger.h>
 
 #include "foundation/errors/Throwable.hpp"
+#include "foundation/logging/NamedLogger.hpp"
 
 namespace quorvane::cli::logging {
 
@@ -19,7 +20,7 @@ class UserLogUtils {
 public:
     UserLogUtils() = delete;
 
-    static constexpr std::string_view LOGGER_NAME = "quorvane.build.cli.logging.UserLogUtils";
+    static constexpr quorvane::foundation::logging::LoggerName LOGGER_NAME{"quorvane.build.cli.logging.UserLogUtils"};
 
     /** Writes the message as one line on standard output. */
     static void notifyMessage(std::string_view message);

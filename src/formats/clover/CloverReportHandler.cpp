@@ -4,7 +4,7 @@
 #include <string>
 
 #include "foundation/errors/Exceptions.hpp"
-#include "foundation/logging/LoggerFactory.hpp"
+#include "foundation/logging/NamedLogger.hpp"
 #include "formats/ReportParserException.hpp"
 #include "formats/common/XmlReportUtils.hpp"
 
@@ -16,9 +16,7 @@ using quorvane::foundation::xml::Attributes;
 using quorvane::formats::common::XmlReportUtils;
 
 spdlog::logger& CloverReportHandler::logger() {
-    static const std::shared_ptr<spdlog::logger> LOGGER =
-        quorvane::foundation::logging::LoggerFactory::getLogger("quorvane.reportparser.clover.CloverReportHandler");
-    return *LOGGER;
+    return quorvane::foundation::logging::namedLogger<"quorvane.reportparser.clover.CloverReportHandler">();
 }
 
 void CloverReportHandler::startElement(std::string_view, std::string_view, std::string_view qName,

@@ -1,9 +1,8 @@
 #include "formats/cobertura/CoberturaReportHandlerBase.hpp"
 
-#include <array>
 #include <string_view>
 
-#include "foundation/logging/LoggerFactory.hpp"
+#include "foundation/logging/NamedLogger.hpp"
 #include "foundation/resources/Resource.hpp"
 #include "foundation/text/StringUtils.hpp"
 #include "foundation/text/DecimalNumberParser.hpp"
@@ -20,28 +19,27 @@ constexpr std::string_view DTD_RESOURCE = "cobertura-report.dtd";
 }  // namespace
 
 spdlog::logger& CoberturaReportHandlerBase::logger() {
-    static const std::shared_ptr<spdlog::logger> LOGGER = quorvane::foundation::logging::LoggerFactory::getLogger(
-        "quorvane.reportparser.cobertura.CoberturaReportHandlerBase");
-    return *LOGGER;
+    return quorvane::foundation::logging::namedLogger<"quorvane.reportparser.cobertura.CoberturaReportHandlerBase">();
 }
 
 const quorvane::foundation::text::LinePattern& CoberturaReportHandlerBase::coberturaDtdIdPattern() {
     static const quorvane::foundation::text::LinePattern COBERTURA_DTD_ID_PATTERN(
-        "http://cobertura\\.sourceforge\\.net/xml/coverage-([0-9]+)\\.dtd");
+        R"(http://cobertura\.sourceforge\.net/xml/coverage-([0-9]+)\.dtd)",
+        quorvane::foundation::text::LinePattern::ECharacterClasses::TEXT);
     return COBERTURA_DTD_ID_PATTERN;
 }
 
 std::optional<InputSource> CoberturaReportHandlerBase::resolveEntity(const std::optional<std::string>& publicId,
                                                                      const std::optional<std::string>& systemId) {
-    std::array<std::string_view, 1> version;
-    if (!systemId || !coberturaDtdIdPattern().fullMatch(*systemId, version)) {
+    auto dtdId = systemId ? coberturaDtdIdPattern().match(*systemId) : std::nullopt;
+    if (!dtdId) {
         return OfflineSaxHandlerBase::resolveEntity(publicId, systemId);
     }
-    if (quorvane::foundation::text::DecimalNumberParser::parseInt32(version[0]) < FIRST_SUPPORTED_DTD_VERSION) {
+    if (quorvane::foundation::text::DecimalNumberParser::parseInt32(dtdId->text(1)) < FIRST_SUPPORTED_DTD_VERSION) {
         logger().warn(
             "Upload with old Cobertura DTD (version {}). Quorvane supports Cobertura since version 03. Still trying "
             "to parse the report.",
-            version[0]);
+            dtdId->text(1));
     }
     auto stream = quorvane::foundation::resources::Resource::of<CoberturaReportHandlerBase>(DTD_RESOURCE)
                       .getAsStream();

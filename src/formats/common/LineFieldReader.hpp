@@ -53,7 +53,7 @@ public:
 
     /**
      * A run of at least `atLeast` characters of white space as the formats define `\s`
-     * (blank, tab, LF, vertical tab, form feed, CR; see LinePattern::WHITESPACE).
+     * (blank, tab, LF, vertical tab, form feed, CR: LinePattern's TEXT classes).
      */
     bool whitespace(std::size_t atLeast = 0) { return takeWhile(isWhitespace).size() >= atLeast; }
 

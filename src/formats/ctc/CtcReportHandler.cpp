@@ -1,6 +1,5 @@
 #include "formats/ctc/CtcReportHandler.hpp"
 
-#include <array>
 
 #include <spdlog/logger.h>
 
@@ -9,7 +8,7 @@
 #include "model/SimpleStatementCoverageProbe.hpp"
 #include "foundation/errors/BraskAssert.hpp"
 #include "foundation/lines/CompactLines.hpp"
-#include "foundation/logging/LoggerFactory.hpp"
+#include "foundation/logging/NamedLogger.hpp"
 #include "foundation/text/StringUtils.hpp"
 #include "formats/ctc/CtcReportHelper.hpp"
 #include "formats/ctc/InvalidCtcCoverageFileException.hpp"
@@ -31,17 +30,12 @@ using EExecutionInfo = ProbeInfo::EExecutionInfo;
 
 namespace {
 
-spdlog::logger& logger() {
-    static const std::shared_ptr<spdlog::logger> LOGGER =
-        quorvane::foundation::logging::LoggerFactory::getLogger("quorvane.reportparser.ctc.CtcReportHandler");
-    return *LOGGER;
-}
+constexpr auto& logger = quorvane::foundation::logging::namedLogger<"quorvane.reportparser.ctc.CtcReportHandler">;
 
 // `#line 12 "path"` in the description of a linedir probe.
 const quorvane::foundation::text::LinePattern& linedirPattern() {
-    static const std::string WS(quorvane::foundation::text::LinePattern::WHITESPACE);
-    static const quorvane::foundation::text::LinePattern LINEDIR_PATTERN("#line" + WS + "+\\d+" + WS + "+\"(" +
-                                                    std::string(quorvane::foundation::text::LinePattern::ANY_BUT_LINE_END) + "*)\"");
+    using quorvane::foundation::text::LinePattern;
+    static const LinePattern LINEDIR_PATTERN(R"re(#line\s+\d+\s+"(.*)")re", LinePattern::ECharacterClasses::TEXT);
     return LINEDIR_PATTERN;
 }
 
@@ -100,12 +94,12 @@ void CtcReportHandler::handleSourceSwitch(const Attributes& attributes, std::str
         assertEmptyProbeStack();
     }
     auto description = attributes.getValue("descr");
-    std::array<std::string_view, 1> path;
-    if (!description || !linedirPattern().fullMatch(*description, path)) {
+    auto linedir = description ? linedirPattern().match(*description) : std::nullopt;
+    if (!linedir) {
         logger().error("Found linedir probe with unsupported pattern: {}", description.value_or("null"));
         return;
     }
-    switchSourceFile(std::string(path[0]));
+    switchSourceFile(std::string(linedir->text(1)));
 }
 
 void CtcReportHandler::processProbeElement(const Attributes& attributes) {

@@ -4,7 +4,7 @@
 
 #include <spdlog/logger.h>
 
-#include "foundation/logging/LoggerFactory.hpp"
+#include "foundation/logging/NamedLogger.hpp"
 #include "formats/lcov/LcovRecordScanner.hpp"
 #include "formats/ReportParserException.hpp"
 #include "foundation/text/DecimalNumberParser.hpp"
@@ -24,11 +24,7 @@ constexpr std::string_view END_OF_RECORD = "end_of_record";
 constexpr std::string_view LINE_NUMBER = "line number";
 constexpr std::string_view EXECUTION_COUNT = "execution count";
 
-spdlog::logger& handlerLogger() {
-    static const std::shared_ptr<spdlog::logger> LOGGER =
-        quorvane::foundation::logging::LoggerFactory::getLogger("quorvane.reportparser.lcov.LcovReportHandler");
-    return *LOGGER;
-}
+constexpr auto& handlerLogger = quorvane::foundation::logging::namedLogger<"quorvane.reportparser.lcov.LcovReportHandler">;
 
 [[noreturn]] void failInteger(std::string_view name, std::size_t lineNumber, const std::string& reason) {
     throw ReportParserException("Parser error. Expected integer for " + std::string(name) + " in line " +

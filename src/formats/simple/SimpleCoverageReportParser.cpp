@@ -1,6 +1,7 @@
 #include "formats/simple/SimpleCoverageReportParser.hpp"
 
-#include <array>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -28,9 +29,8 @@ using quorvane::formats::common::ReportFilePieces;
 using quorvane::formats::common::ReportLines;
 
 const LinePattern& methodAccurateAnnotationPattern() {
-    static const LinePattern METHOD_ACCURATE_ANNOTATION_PATTERN("^# isMethodAccurate" +
-                                                                std::string(LinePattern::WHITESPACE) + "*=" +
-                                                                std::string(LinePattern::WHITESPACE) + "*true$");
+    static const LinePattern METHOD_ACCURATE_ANNOTATION_PATTERN(R"(^# isMethodAccurate\s*=\s*true$)",
+                                                                LinePattern::ECharacterClasses::TEXT);
     return METHOD_ACCURATE_ANNOTATION_PATTERN;
 }
 
@@ -129,16 +129,14 @@ void SimpleCoverageReportParser::parseLines(CoverageInfoRetriever& retriever, st
 }
 
 const char* SimpleCoverageReportParser::parseNumberedLine(const char* at, const char* end, std::size_t lineIndex) {
-    // Up to nine digits always fit an int; longer numbers take the general way.
-    constexpr int MAX_DIGITS = 9;
+    // A number beyond an int, or of more digits than the short scan reads, takes the general way.
     auto number = [&](const char*& p, int& value) {
-        const char* start = p;
-        value = 0;
-        while (p != end && isAsciiDigit(*p) && p - start < MAX_DIGITS) {
-            value = value * 10 + (*p - '0');
-            ++p;
+        std::int64_t read = 0;
+        if (!DecimalNumberParser::scanShortUnsignedByByte(p, end, read) || read > std::numeric_limits<int>::max()) {
+            return false;
         }
-        return p != start && (p == end || !isAsciiDigit(*p));
+        value = static_cast<int>(read);
+        return true;
     };
     const char* p = at;
     int first = 0;
@@ -167,8 +165,7 @@ void SimpleCoverageReportParser::parseLine(CoverageInfoRetriever& retriever, std
         return;
     }
     if (line.front() == '#') {
-        std::array<std::string_view, 0> noGroups;
-        if (methodAccurateAnnotationPattern().fullMatch(line, noGroups)) {
+        if (methodAccurateAnnotationPattern().matches(line)) {
             isMethodAccurate_ = true;
         }
         return;

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "foundation/lines/CompactLines.hpp"
-#include "foundation/logging/LoggerFactory.hpp"
+#include "foundation/logging/NamedLogger.hpp"
 
 namespace quorvane::formats::vs {
 
@@ -12,11 +12,7 @@ using quorvane::model::LineCoverageInfo;
 
 namespace {
 
-spdlog::logger& logger() {
-    static const std::shared_ptr<spdlog::logger> LOGGER = quorvane::foundation::logging::LoggerFactory::getLogger(
-        "halvenot.engine.sourcecode.coverage.dotnet.LookupBasedCoverageCreator");
-    return *LOGGER;
-}
+constexpr auto& logger = quorvane::foundation::logging::namedLogger<"halvenot.engine.sourcecode.coverage.dotnet.LookupBasedCoverageCreator">;
 
 }  // namespace
 

@@ -4,10 +4,12 @@
 #include <string>
 
 #include "foundation/errors/BraskAssert.hpp"
+#include "foundation/text/DecimalNumberParser.hpp"
 #include "foundation/text/UnicodeUtils.hpp"
 
 namespace quorvane::foundation::lines {
 
+using quorvane::foundation::text::DecimalNumberParser;
 using quorvane::foundation::text::UnicodeUtils;
 
 using quorvane::foundation::errors::BraskAssert;
@@ -23,14 +25,12 @@ namespace {
 bool parsePlainRangeText(std::string_view text, CompactLines& lines) {
     const char* p = text.data();
     const char* end = p + text.size();
+    // No digit reads as 0, as in the general loop; a run too long for the short scan is an anomaly.
     auto number = [&](std::int64_t& value) {
-        for (; p != end && static_cast<unsigned>(*p - '0') < 10; ++p) {
-            value = value * 10 + (*p - '0');
-            if (value > CompactLines::MAX_LINE) {
-                return false;
-            }
+        if (p == end || static_cast<unsigned>(*p - '0') >= 10) {
+            return true;
         }
-        return true;
+        return DecimalNumberParser::scanShortUnsigned(p, end, value) && value <= CompactLines::MAX_LINE;
     };
     while (true) {
         std::int64_t first = 0;

@@ -6,7 +6,7 @@
 #include "foundation/resources/ResourceException.hpp"
 #include "foundation/resources/ResourceUtils.hpp"
 #include "foundation/text/StringUtils.hpp"
-#include "foundation/text/UnicodeUtils.hpp"
+#include "foundation/text/Utf16Order.hpp"
 
 namespace quorvane::foundation::resources {
 
@@ -69,7 +69,7 @@ bool Resource::operator==(const Resource& other) const {
 }
 
 int Resource::compareTo(const Resource& other) const {
-    return quorvane::foundation::text::UnicodeUtils::compareUtf16(getAbsolutePath(), other.getAbsolutePath());
+    return quorvane::foundation::text::Utf16Order::compare(getAbsolutePath(), other.getAbsolutePath());
 }
 
 std::size_t Resource::hashCode() const {

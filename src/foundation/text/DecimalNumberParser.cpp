@@ -29,6 +29,26 @@ std::int64_t DecimalNumberParser::parseInt64(std::string_view text) {
     return parseOrThrow<std::int64_t>(text);
 }
 
+ENumberParseStatus DecimalNumberParser::parseDigits(std::string_view text, std::uint64_t maximum,
+                                                   std::uint64_t& value) {
+    if (text.empty()) {
+        return ENumberParseStatus::NOT_A_NUMBER;
+    }
+    std::uint64_t result = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return ENumberParseStatus::NOT_A_NUMBER;
+        }
+        auto digit = static_cast<std::uint64_t>(c - '0');
+        if (digit > maximum || result > (maximum - digit) / 10) {
+            return ENumberParseStatus::OUT_OF_RANGE;
+        }
+        result = result * 10 + digit;
+    }
+    value = result;
+    return ENumberParseStatus::OK;
+}
+
 std::string DecimalNumberParser::quoteForMessage(std::string_view text) {
     std::string quoted = "\"";
     quoted.append(quorvane::foundation::text::StringUtils::truncateWithEllipsis(text, MESSAGE_TEXT_LIMIT));

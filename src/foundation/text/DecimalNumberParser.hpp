@@ -22,9 +22,10 @@ enum class ENumberParseStatus {
 };
 
 /**
- * Reads decimal integers from report fields without allocating. A field is an optional "+"
- * or "-" followed by at least one ASCII digit, nothing else (blanks included); the parsers
- * give their own meaning to the three outcomes.
+ * Reads decimal integers from report, map-file and DWARF fields without allocating. A field
+ * is an optional "+" or "-" followed by at least one ASCII digit, nothing else (blanks
+ * included), or for parseDigits the digits alone; the parsers give their own meaning to the
+ * three outcomes. The scan functions read a number where it stands in a larger text.
  */
 class DecimalNumberParser {
 public:
@@ -51,6 +52,13 @@ public:
         }
         return ENumberParseStatus::OK;
     }
+
+    /**
+     * Reads a field of ASCII digits alone (no sign, leading zeros allowed) as a value of at
+     * most `maximum`. NOT_A_NUMBER for an empty field or one with another character,
+     * OUT_OF_RANGE for a larger value: whichever is met first, reading from the left.
+     */
+    static ENumberParseStatus parseDigits(std::string_view text, std::uint64_t maximum, std::uint64_t& value);
 
     /**
      * Reads a run of 1 to 18 ASCII digits at `position` (no sign) and moves past it. False,
@@ -95,6 +103,28 @@ public:
         return true;
     }
 
+    /**
+     * As scanShortUnsigned, a digit at a time: the faster one where nearly every number has
+     * one to three digits, as line numbers do, since the loop's exit is then well predicted.
+     */
+    static bool scanShortUnsignedByByte(const char*& position, const char* end, std::int64_t& value) {
+        const char* cursor = position;
+        std::int64_t result = 0;
+        while (cursor != end && static_cast<unsigned char>(*cursor - '0') <= 9U) {
+            if (cursor - position == MAX_SHORT_DIGITS) {
+                return false;
+            }
+            result = result * 10 + (*cursor - '0');
+            ++cursor;
+        }
+        if (cursor == position) {
+            return false;
+        }
+        value = result;
+        position = cursor;
+        return true;
+    }
+
     /** The integer of the text; anything else is a NumberFormatException naming the text. */
     static std::int32_t parseInt32(std::string_view text);
     /** As parseInt32, for 64-bit values. */
@@ -130,24 +160,6 @@ private:
             }
         }
         return -1;
-    }
-
-    static bool scanShortUnsignedByByte(const char*& position, const char* end, std::int64_t& value) {
-        const char* cursor = position;
-        std::int64_t result = 0;
-        while (cursor != end && static_cast<unsigned char>(*cursor - '0') <= 9U) {
-            if (cursor - position == MAX_SHORT_DIGITS) {
-                return false;
-            }
-            result = result * 10 + (*cursor - '0');
-            ++cursor;
-        }
-        if (cursor == position) {
-            return false;
-        }
-        value = result;
-        position = cursor;
-        return true;
     }
 
     /**

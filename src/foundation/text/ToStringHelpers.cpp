@@ -6,7 +6,7 @@
 
 #include "foundation/errors/Exceptions.hpp"
 #include "foundation/reflect/ReflectionUtils.hpp"
-#include "foundation/text/UnicodeUtils.hpp"
+#include "foundation/text/Utf16Order.hpp"
 
 namespace quorvane::foundation::text {
 
@@ -141,7 +141,7 @@ ToStringHelper ToStringHelpers::toReflectiveStringHelper(const ValueRef& object)
 ToStringHelper& ToStringHelpers::addInstanceFields(ToStringHelper& builder, const ValueRef& object) {
     std::vector<const FieldDescriptor*> fields = getAllProperInstanceFields(object);
     std::stable_sort(fields.begin(), fields.end(), [](const FieldDescriptor* left, const FieldDescriptor* right) {
-        return UnicodeUtils::compareUtf16(left->name, right->name) < 0;
+        return Utf16Order::precedes(left->name, right->name);
     });
     for (const FieldDescriptor* field : fields) {
         builder.add(field->name, field->getValue(object.address()));

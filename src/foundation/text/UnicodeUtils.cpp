@@ -22,15 +22,6 @@ constexpr std::array<char32_t, 37> DIGIT_ZEROS = {
     0xA8D0, 0xA900, 0xA9D0, 0xA9F0, 0xAA50, 0xABF0, 0xFF10,
 };
 
-// Maps a code point to the UTF-16 code unit sequence order: code points of the
-// supplementary planes sort between U+D7FF and U+E000 as surrogate pairs do.
-std::uint32_t utf16OrderKey(char32_t codePoint) {
-    if (codePoint >= 0x10000) {
-        return 0xD800 + ((codePoint - 0x10000) >> 10);  // its high surrogate
-    }
-    return codePoint;
-}
-
 }  // namespace
 
 char32_t UnicodeUtils::decode(std::string_view text, std::size_t& index, bool* valid) {
@@ -221,45 +212,6 @@ std::size_t UnicodeUtils::utf16Length(std::string_view text) {
         }
     }
     return length;
-}
-
-int UnicodeUtils::compareUtf16(std::string_view left, std::string_view right) {
-    std::size_t i = 0;
-    std::size_t j = 0;
-    while (i < left.size() && j < right.size()) {
-        if (left[i] == right[j] && static_cast<unsigned char>(left[i]) < 0x80) {
-            ++i;
-            ++j;
-            continue;
-        }
-        char32_t a = decode(left, i);
-        char32_t b = decode(right, j);
-        if (a == b) {
-            continue;
-        }
-        std::uint32_t keyA = utf16OrderKey(a);
-        std::uint32_t keyB = utf16OrderKey(b);
-        if (keyA != keyB) {
-            return keyA < keyB ? -1 : 1;
-        }
-        // same high surrogate: the low surrogates order as the code points do
-        return a < b ? -1 : 1;
-    }
-    if (i < left.size()) {
-        return 1;
-    }
-    return j < right.size() ? -1 : 0;
-}
-
-void UnicodeUtils::appendUtf16OrderKey(std::string& out, std::string_view text) {
-    std::size_t start = out.size();
-    out.append(text);
-    for (std::size_t i = start; i < out.size(); ++i) {
-        auto byte = static_cast<unsigned char>(out[i]);
-        if (byte == 0xEE || byte == 0xEF) {
-            out[i] = static_cast<char>(byte + 7);
-        }
-    }
 }
 
 }  // namespace quorvane::foundation::text

@@ -9,7 +9,8 @@ namespace quorvane::foundation::text {
 /**
  * Code-point level helpers over UTF-8 text. Every string inside the program is valid
  * UTF-8 (input is decoded once, see StringUtils::bytesToString); where a result is
- * defined in UTF-16 code units (lengths, indexes, ordering) these helpers give it.
+ * defined in UTF-16 code units (lengths, indexes) these helpers give it; Utf16Order
+ * gives the order.
  */
 class UnicodeUtils {
 public:
@@ -53,24 +54,6 @@ public:
 
     /** Length of the text in UTF-16 code units. */
     static std::size_t utf16Length(std::string_view text);
-
-    /** Compares two texts by their UTF-16 code units (negative, zero or positive). */
-    static int compareUtf16(std::string_view left, std::string_view right);
-
-    /**
-     * Appends bytes of the (valid UTF-8) text whose plain byte order is its UTF-16 code unit
-     * order: the lead bytes of U+E000 to U+FFFF (EE, EF) become F5, F6, above those of the
-     * supplementary planes (F0 to F4), which UTF-16 sorts first as surrogates. Sorting such
-     * keys with memcmp orders texts as compareUtf16 does, at the cost of a byte comparison.
-     */
-    static void appendUtf16OrderKey(std::string& out, std::string_view text);
-
-    /** Strict-weak-order functor for sorting texts in UTF-16 code unit order. */
-    struct Utf16Less {
-        bool operator()(std::string_view left, std::string_view right) const {
-            return compareUtf16(left, right) < 0;
-        }
-    };
 };
 
 }  // namespace quorvane::foundation::text

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "foundation/errors/Exceptions.hpp"
-#include "foundation/logging/LoggerFactory.hpp"
+#include "foundation/logging/NamedLogger.hpp"
 #include "foundation/xml/DocumentTypeReplacement.hpp"
 #include "foundation/xml/LibXmlSession.hpp"
 
@@ -12,11 +12,7 @@ namespace quorvane::foundation::xml {
 
 namespace {
 
-spdlog::logger& logger() {
-    static const std::shared_ptr<spdlog::logger> LOGGER =
-        quorvane::foundation::logging::LoggerFactory::getLogger("halvenot.lib.commons.xml.XMLUtils");
-    return *LOGGER;
-}
+constexpr auto& logger = quorvane::foundation::logging::namedLogger<"halvenot.lib.commons.xml.XMLUtils">;
 
 }  // namespace
 

@@ -10,7 +10,7 @@
 
 #include "json/JsonMapper.hpp"
 #include "model/SimpleStatementCoverageProbe.hpp"
-#include "foundation/text/UnicodeUtils.hpp"
+#include "support/Utf16Units.hpp"
 
 namespace {
 
@@ -116,7 +116,7 @@ TEST(CompactCoverageConverterOrderTest, ManyPathsWithLongCommonPrefixesSortByUtf
             sorted.push_back(*info->getFilePath());
         }
         std::sort(paths.begin(), paths.end(), [](const std::string& left, const std::string& right) {
-            return quorvane::foundation::text::UnicodeUtils::compareUtf16(left, right) < 0;
+            return quorvane::tests::support::utf16Units(left) < quorvane::tests::support::utf16Units(right);
         });
         EXPECT_EQ(sorted, paths) << count;
     }

@@ -56,6 +56,7 @@ TEST(SimpleCoverageReportParserTest, ReadsPathsLinesAndRanges) {
         {"\xE2\x80\x83\nA\n1", "A:1"},  // a line of Unicode blanks only is skipped
         {"A\n1\nB\n2\nA\n3\n3-4", "A:1,3,4;B:2"},
         {"A\n0\n007\n2147483646-2147483647", "A:0,7,2147483646,2147483647"},
+        {"A\n00000000000000000012\n0000000011-000000000000000000000013", "A:11,12,13"},  // long zeros
     };
     for (const auto& c : cases) {
         EXPECT_EQ(parsed(c.report), c.coverage) << c.report;

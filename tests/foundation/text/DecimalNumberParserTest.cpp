@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "foundation/errors/Exceptions.hpp"
@@ -42,6 +43,37 @@ TEST(DecimalNumberParserTest, ParsesSignedFields) {
     }
     EXPECT_THROW(DecimalNumberParser::parseInt32("4294967296"), quorvane::foundation::errors::NumberFormatException);
     EXPECT_EQ(DecimalNumberParser::parseInt64("4294967296"), 4294967296LL);
+}
+
+// Digits alone, up to a maximum; the first fault from the left decides.
+TEST(DecimalNumberParserTest, ParsesDigitFieldsUpToAMaximum) {
+    struct Case {
+        const char* text;
+        std::uint64_t maximum;
+        ENumberParseStatus status;
+        std::uint64_t value;
+    };
+    const Case cases[] = {
+        {"0", 9, ENumberParseStatus::OK, 0},
+        {"007", 9, ENumberParseStatus::OK, 7},
+        {"18446744073709551615", UINT64_MAX, ENumberParseStatus::OK, UINT64_MAX},
+        {"18446744073709551616", UINT64_MAX, ENumberParseStatus::OUT_OF_RANGE, 0},
+        {"2147483647", 2147483647, ENumberParseStatus::OK, 2147483647},
+        {"2147483648", 2147483647, ENumberParseStatus::OUT_OF_RANGE, 0},
+        {"99x", 9, ENumberParseStatus::OUT_OF_RANGE, 0},
+        {"x99", 9, ENumberParseStatus::NOT_A_NUMBER, 0},
+        {"", 9, ENumberParseStatus::NOT_A_NUMBER, 0},
+        {"+1", 9, ENumberParseStatus::NOT_A_NUMBER, 0},
+        {"-1", 9, ENumberParseStatus::NOT_A_NUMBER, 0},
+    };
+    for (const Case& testCase : cases) {
+        std::uint64_t value = 0;
+        EXPECT_EQ(DecimalNumberParser::parseDigits(testCase.text, testCase.maximum, value), testCase.status)
+            << testCase.text;
+        if (testCase.status == ENumberParseStatus::OK) {
+            EXPECT_EQ(value, testCase.value) << testCase.text;
+        }
+    }
 }
 
 TEST(DecimalNumberParserTest, ScansShortDigitRunsOfEveryLengthAndEnd) {

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "binarysize/LinePattern.hpp"
+#include "foundation/text/LinePattern.hpp"
 
-namespace quorvane::binarysize {
+namespace quorvane::foundation::text {
 
 /**
  * Remembers how recent lines matched one pattern, so that a line met again is answered
@@ -47,4 +47,4 @@ private:
     std::vector<Slot> slots_;
 };
 
-}  // namespace quorvane::binarysize
+}  // namespace quorvane::foundation::text

@@ -1,4 +1,4 @@
-#include "binarysize/LinePattern.hpp"
+#include "foundation/text/LinePattern.hpp"
 
 #include <gtest/gtest.h>
 #include <re2/re2.h>
@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "binarysize/LineMatchCache.hpp"
 #include "foundation/errors/Exceptions.hpp"
+#include "foundation/text/LineMatchCache.hpp"
 
 namespace {
 
-using quorvane::binarysize::LinePattern;
+using quorvane::foundation::text::LinePattern;
+using ECharacterClasses = LinePattern::ECharacterClasses;
 
 /** The groups of a whole-line match as RE2 gives them, "-" for a group that took no part. */
 std::vector<std::string> fullMatchGroups(const std::string& pattern, const std::string& line) {
@@ -27,8 +28,9 @@ std::vector<std::string> fullMatchGroups(const std::string& pattern, const std::
     return groups;
 }
 
-std::vector<std::string> linePatternGroups(const std::string& pattern, const std::string& line) {
-    LinePattern linePattern(pattern);
+std::vector<std::string> linePatternGroups(const std::string& pattern, const std::string& line,
+                                           ECharacterClasses classes = ECharacterClasses::RE2) {
+    LinePattern linePattern(pattern, classes);
     auto match = linePattern.match(line);
     EXPECT_EQ(match.has_value(), linePattern.matches(line)) << pattern << " on " << line;
     if (!match) {
@@ -71,8 +73,36 @@ TEST(LinePatternTest, MatchesLikeTheWholePatternAgainstTheWholeLine) {
     }
 }
 
+// Under TEXT classes a pattern matches as the same pattern with the classes spelled out:
+// `\s` takes the vertical tab too, `.` stops at every line terminator.
+TEST(LinePatternTest, TextClassesAreSpelledOut) {
+    struct Case {
+        const char* pattern;
+        const char* spelledOut;
+        std::vector<const char*> lines;
+    };
+    const Case cases[] = {
+        {R"re(#line\s+\d+\s+"(.*)")re", R"re(#line[\t\n\x0B\f\r ]+\d+[\t\n\x0B\f\r ]+"([^\n\r\x{85}\x{2028}\x{2029}]*)")re",
+         {"#line 12 \"a.c\"", "#line\x0B" "12\t\"a\"", "#line 1 \"a\rb\"", "#line 1 \"a\xC2\x85" "b\"",
+          "#line 1 \"a\xE2\x80\xA8\"", "#line 1 \"\xC3\xA9\""}},
+        {R"(\s*(?P<word>\w+)\S*)", R"([\t\n\x0B\f\r ]*(?P<word>\w+)[^\t\n\x0B\f\r ]*)",
+         {"\x0B\x0B" "abc", "  ab.c", " \x0B", "ab c"}},
+        {R"([^\s]+\s(?P<rest>.+))", R"([^\t\n\x0B\f\r ]+[\t\n\x0B\f\r ](?P<rest>[^\n\r\x{85}\x{2028}\x{2029}]+))",
+         {"a\x0B" "b", "a b\nc", "ab", "a \xC2\x85"}},
+        {R"([.\s]+\.[]x]*)", R"([.\t\n\x0B\f\r ]+\.[]x]*)", {". \x0B.", "..]x]", "a.", "\x0B."}},
+        {R"([[:alpha:]\s]+)", R"([[:alpha:]\t\n\x0B\f\r ]+)", {"ab \x0B" "c", "a1"}},
+    };
+    for (const auto& c : cases) {
+        for (const char* line : c.lines) {
+            EXPECT_EQ(linePatternGroups(c.pattern, line, ECharacterClasses::TEXT), fullMatchGroups(c.spelledOut, line))
+                << c.pattern << " on " << line;
+        }
+    }
+    EXPECT_THROW(LinePattern(R"([\S])", ECharacterClasses::TEXT), quorvane::foundation::errors::IllegalArgumentException);
+}
+
 TEST(LinePatternTest, ColumnsCountCharacters) {
-    LinePattern pattern(R"((?P<head>\S+)\s+(?P<tail>.*))");
+    LinePattern pattern(R"((?P<head>\S+)\s+(?P<tail>.*))", ECharacterClasses::RE2);
     auto match = pattern.match("\xC3\xA9\xF0\x9F\x98\x80 x");  // U+00E9 and U+1F600: three UTF-16 units
     ASSERT_TRUE(match);
     EXPECT_EQ(*match->start("head"), 0U);
@@ -81,9 +111,11 @@ TEST(LinePatternTest, ColumnsCountCharacters) {
 
 TEST(LinePatternTest, RefusesBadPatterns) {
     using quorvane::foundation::errors::IllegalArgumentException;
-    EXPECT_THROW(LinePattern("(unclosed"), IllegalArgumentException);
-    EXPECT_THROW(LinePattern("(a)(b)(c)(d)(e)(f)(g)(h)"), IllegalArgumentException);
-    EXPECT_THROW(LinePattern("(?P<a>x)").groupIndex("b"), IllegalArgumentException);
+    for (ECharacterClasses classes : {ECharacterClasses::RE2, ECharacterClasses::TEXT}) {
+        EXPECT_THROW(LinePattern("(unclosed", classes), IllegalArgumentException);
+        EXPECT_THROW(LinePattern("(a)(b)(c)(d)(e)(f)(g)(h)", classes), IllegalArgumentException);
+        EXPECT_THROW(LinePattern("(?P<a>x)", classes).groupIndex("b"), IllegalArgumentException);
+    }
 }
 
 }  // namespace
@@ -91,9 +123,9 @@ TEST(LinePatternTest, RefusesBadPatterns) {
 namespace {
 
 TEST(LinePatternTest, CacheAnswersLikeThePattern) {
-    using quorvane::binarysize::LineMatch;
-    using quorvane::binarysize::LineMatchCache;
-    LinePattern pattern(R"(\s*(?P<indentation>(?P<name>DW_AT_\w+))\s+(?P<value>\S.*))");
+    using quorvane::foundation::text::LineMatch;
+    using quorvane::foundation::text::LineMatchCache;
+    LinePattern pattern(R"(\s*(?P<indentation>(?P<name>DW_AT_\w+))\s+(?P<value>\S.*))", ECharacterClasses::RE2);
     LineMatchCache cache(pattern);
     std::string longValue(300, 'x');
     const std::string lines[] = {"  DW_AT_name\t(\"a\")", "  DW_AT_name", "  DW_AT_name\t(\"a\")",

@@ -1,9 +1,9 @@
-#include "binarysize/LineMatchCache.hpp"
+#include "foundation/text/LineMatchCache.hpp"
 
 #include <algorithm>
 #include <cstring>
 
-namespace quorvane::binarysize {
+namespace quorvane::foundation::text {
 
 namespace {
 
@@ -63,4 +63,4 @@ bool LineMatchCache::match(std::string_view line, LineMatch& match) {
     return matched;
 }
 
-}  // namespace quorvane::binarysize
+}  // namespace quorvane::foundation::text
