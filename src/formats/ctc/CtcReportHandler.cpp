@@ -102,6 +102,13 @@ void CtcReportHandler::handleSourceSwitch(const Attributes& attributes, std::str
     auto description = attributes.getValue("descr");
     std::array<std::string_view, 1> path;
     if (!description || !linedirPattern().fullMatch(*description, path)) {
+        if (CtcReportHelper::isLinedirInFunction(rawType)) {
+            // Staying in the previous file would file the probes that follow under the wrong source.
+            throw InvalidCtcCoverageFileException(contextText() + ", Probe Type = " + std::string(rawType) +
+                                                  "] The linedir description " +
+                                                  (description ? "'" + std::string(*description) + "'" : "null") +
+                                                  " names no file: it must read #line <number> \"<path>\".");
+        }
         logger().error("Found linedir probe with unsupported pattern: {}", description.value_or("null"));
         return;
     }
@@ -148,21 +155,21 @@ std::optional<ProbeInfo> CtcReportHandler::createProbeInfo(const Attributes& att
     }
     EExecutionInfo executedWithTrueValue = CtcReportHelper::getExecutionInfoFromAttribute(attributes, "count1");
     EExecutionInfo executedWithFalseValue = CtcReportHelper::getExecutionInfoFromAttribute(attributes, "count2");
-    const std::string context = contextText() + ", Probe Type = " + std::string(type) + "] ";
-    int line = CtcReportHelper::getIntegerAttribute(attributes, "line", -1);
-    if (line == -1) {
-        throw InvalidCtcCoverageFileException(context + "The line number" + " information is not provided.");
+    auto context = [&] { return contextText() + ", Probe Type = " + std::string(type) + "] "; };
+    std::optional<int> line = CtcReportHelper::getLineAttribute(attributes);
+    if (!line) {
+        throw InvalidCtcCoverageFileException(context() + "The line number" + " information is not provided.");
     }
     int nesting = CtcReportHelper::getIntegerAttribute(attributes, "nesting", -1);
     if (nesting == -1) {
-        throw InvalidCtcCoverageFileException(context + "The nesting depth" + " information is not provided.");
+        throw InvalidCtcCoverageFileException(context() + "The nesting depth" + " information is not provided.");
     }
     if (CtcReportHelper::isReturnOrBreak(type) && isCaseOnTopOfStack() &&
         static_cast<long long>(probeStack_.back().getNestingDepth()) + 1 == nesting) {
         // The return or break ends the case it stands in, not a construct nested deeper.
         --nesting;
     }
-    return ProbeInfo(executedWithTrueValue, executedWithFalseValue, line, nesting, std::string(type));
+    return ProbeInfo(executedWithTrueValue, executedWithFalseValue, *line, nesting, std::string(type));
 }
 
 bool CtcReportHandler::isCaseOnTopOfStack() const {
@@ -219,10 +226,6 @@ ELineCoverage CtcReportHandler::determineLinecoverageForElseConstruct(const Prob
 }
 
 void CtcReportHandler::updateLineCoverage(int line, ELineCoverage coverage) {
-    if (line < 0) {
-        // Refused by the line set with its own index error.
-        currentLineCoverage_->addLineCoverage(line, coverage);
-    }
     if (processedLines_.add(line)) {
         currentLineCoverage_->addLineCoverage(line, coverage);
     }
@@ -231,10 +234,6 @@ void CtcReportHandler::updateLineCoverage(int line, ELineCoverage coverage) {
 void CtcReportHandler::updateLineRangeCoverage(int firstLine, int lastLine, ELineCoverage coverage) {
     if (firstLine > lastLine) {
         return;
-    }
-    if (firstLine < 0) {
-        // Refused by the line set with its own index error.
-        currentLineCoverage_->addLineCoverage(firstLine, coverage);
     }
     // Only the lines without a verdict yet are recorded, so an enclosing construct costs
     // the lines its inner ones left, however far it reaches.
@@ -271,7 +270,11 @@ std::string CtcReportHandler::contextText() const {
 }
 
 void CtcReportHandler::processProbeForProbeBasedCoverage(const Attributes& attributes, std::string_view type) {
-    int line = CtcReportHelper::getIntegerAttribute(attributes, "line", -1);
+    std::optional<int> probeLine = CtcReportHelper::getLineAttribute(attributes);
+    if (!probeLine) {
+        return;  // a probe has a place or is none
+    }
+    int line = *probeLine;
     if (type == "function" || type == "lambda" || type == "return") {
         addProbe(line, std::make_shared<SimpleStatementCoverageProbe>(
                            line, CtcReportHelper::getExecutionCounter(attributes, "count1", 0)));
@@ -307,7 +310,7 @@ void CtcReportHandler::processMcDcProbe(const Attributes& attributes, int line) 
     if (decision == nullptr) {
         return;
     }
-    int alarmed = CtcReportHelper::getExecutionCounter(attributes, "alarmed", 0);
+    std::int64_t alarmed = CtcReportHelper::getExecutionCounter(attributes, "alarmed", 0);
     decision->addCondition(McDcCondition(alarmed == 0, optionalText(attributes.getValue("descr"))));
 }
 
@@ -317,7 +320,7 @@ void CtcReportHandler::processMultiConditionProbe(const Attributes& attributes, 
         return;
     }
     bool decisionValue = StringUtils::stripPrefix(type, MULTI_CONDITION_PREFIX) == "t";
-    int executionCount = CtcReportHelper::getExecutionCounter(attributes, decisionValue ? "count1" : "count2", 0);
+    std::int64_t executionCount = CtcReportHelper::getExecutionCounter(attributes, decisionValue ? "count1" : "count2", 0);
     decision->addConfiguration(
         DecisionProbeConfiguration(decisionValue, executionCount, optionalText(attributes.getValue("descr"))));
 }

@@ -5,6 +5,7 @@
 
 #include "foundation/reflect/EnumUtils.hpp"
 #include "foundation/text/DecimalNumberParser.hpp"
+#include "formats/common/ReportLineNumbers.hpp"
 
 namespace quorvane::formats::ctc {
 
@@ -53,22 +54,39 @@ bool CtcReportHelper::isBlockEnd(std::string_view type) {
            type == "lambda_end_nr";
 }
 
-int CtcReportHelper::getExecutionCounter(const Attributes& attributes, std::string_view name, int defaultValue) {
+std::int64_t CtcReportHelper::getExecutionCounter(const Attributes& attributes, std::string_view name,
+                                                  std::int64_t defaultValue) {
     auto text = attributes.getValue(name);
     if (!text) {
         return defaultValue;
     }
-    std::int32_t value = 0;
+    std::int64_t value = 0;
     switch (DecimalNumberParser::parse(*text, value)) {
         case ENumberParseStatus::OK:
             return value;
         case ENumberParseStatus::OUT_OF_RANGE:
-            return text->starts_with('-') ? std::numeric_limits<std::int32_t>::min()
-                                          : std::numeric_limits<std::int32_t>::max();
+            return text->starts_with('-') ? std::numeric_limits<std::int64_t>::min()
+                                          : std::numeric_limits<std::int64_t>::max();
         case ENumberParseStatus::NOT_A_NUMBER:
             break;
     }
     return defaultValue;
+}
+
+std::optional<int> CtcReportHelper::getLineAttribute(const Attributes& attributes) {
+    auto text = attributes.getValue("line");
+    if (!text) {
+        return std::nullopt;
+    }
+    std::int32_t line = 0;
+    if (DecimalNumberParser::parse(*text, line) == ENumberParseStatus::OK && line >= 0) {
+        return line;
+    }
+    if (quorvane::formats::common::ReportLineNumbers::isOutOfRange(*text)) {
+        quorvane::formats::common::ReportLineNumbers::throwOutOfRange(
+            *text, quorvane::formats::common::ReportLineNumbers::attributePlace("probe", "line"));
+    }
+    return std::nullopt;
 }
 
 int CtcReportHelper::getIntegerAttribute(const Attributes& attributes, std::string_view name, int defaultValue) {

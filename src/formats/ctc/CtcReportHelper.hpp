@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include <string_view>
 
 #include "model/ELineCoverage.hpp"
@@ -34,14 +37,19 @@ public:
 
     /**
      * The attribute as a decimal integer with optional sign; the default when absent or not
-     * such a number. A count beyond the 32-bit range stands at the nearest bound, so a
+     * such a number. A count beyond the 64-bit range stands at the nearest bound, so a
      * statement run more often than that still counts as run.
      */
-    static int getExecutionCounter(const quorvane::foundation::xml::Attributes& attributes, std::string_view name,
-                                   int defaultValue);
+    static std::int64_t getExecutionCounter(const quorvane::foundation::xml::Attributes& attributes,
+                                            std::string_view name, std::int64_t defaultValue);
+    /**
+     * The probe's "line": none when absent or not a number; a number outside the line
+     * range is the ReportParserException of the shared line rule.
+     */
+    static std::optional<int> getLineAttribute(const quorvane::foundation::xml::Attributes& attributes);
     /**
      * The attribute as a signed 32-bit decimal integer; the default when absent, not a
-     * number or outside that range (line numbers and nesting depths).
+     * number or outside that range (nesting depths).
      */
     static int getIntegerAttribute(const quorvane::foundation::xml::Attributes& attributes, std::string_view name,
                                    int defaultValue);
