@@ -81,10 +81,11 @@ TEST(CompactEndToEndTest, CompactsAReportOfEachFormat) {
          R"({"version":1,"coverage":[{"filePath":"grade.js","fullyCoveredLines":"4-5,7,16-17,19,21",)"
          R"("partiallyCoveredLines":"6,18","uncoveredLines":"9,13"}]})"},
         {"GCOV", "GCOV",
-         R"({"version":1,"coverage":[{"filePath":"main.cpp","fullyCoveredLines":"8-10,12,15,24-28,33-34",)"
-         R"("partiallyCoveredLines":"17,29-30","uncoveredLines":"18-21,31"},)"
+         R"({"version":1,"coverage":[{"filePath":"main.cpp","fullyCoveredLines":"8,10,12,15,24-28,33-34",)"
+         R"("partiallyCoveredLines":"9,17,29-30","uncoveredLines":"18-21,31"},)"
          R"({"filePath":"shapes.c","fullyCoveredLines":"3,8,21,23","partiallyCoveredLines":"4,7,22",)"
-         R"("uncoveredLines":"5,10,13-16,18,25"}]})"},
+         R"("uncoveredLines":"5,10,13-16,18,25"},)"
+         R"({"filePath":"templates.cpp","fullyCoveredLines":"4,6,8,11-15","partiallyCoveredLines":"5"}]})"},
         {"GOLANG_COVERAGE", "GOLANG_COVERAGE/calc-count.out",
          R"({"version":1,"coverage":[{"filePath":"example.com/quorvane/fixture/calc/calc.go",)"
          R"("fullyCoveredLines":"4-5,8-11,15-20","uncoveredLines":"6-7,24-28"}]})"},
@@ -131,7 +132,7 @@ TEST(CompactEndToEndTest, RefusedReportEndsTheRunWithoutOutput) {
         {"COBERTURA", "broken.xml", unclosedXml, "ReportParserException"},
         {"JACOCO", "broken.xml", unclosedXml, "ReportParserException"},
         {"LCOV", "broken.info", "SF:a.c\nDA:1,1\nDA:-7,1\n",
-         "Parser error. Expected integer for line number in line 2."},
+         "The line number \"-7\" in line 2 is outside the line range 0 to 2147483647."},
         {"LLVM", "export.json", R"({"data":[],"type":"llvm.coverage.json.export","version":"2.0.2"})",
          "Unsupported LLVM Coverage Report Version: 2.0.2. Supported: 2.0.0, 2.0.1"},
     };
