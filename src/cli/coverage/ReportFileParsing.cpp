@@ -1,0 +1,27 @@
+#include "cli/coverage/ReportFileParsing.hpp"
+
+#include "cli/coverage/ReportFileException.hpp"
+#include "foundation/reflect/EnumTraits.hpp"
+
+namespace quorvane::cli::coverage {
+
+bool ReportFileParsing::parseReportFile(quorvane::formats::CoverageReportParserBase& parser,
+                                        const std::filesystem::path& path,
+                                        quorvane::model::CoverageInfoRetriever& retriever) {
+    const std::size_t requestsBefore = retriever.getRequestCount();
+    try {
+        parser.parseCoverageReportFile(path, retriever);
+    } catch (const quorvane::foundation::errors::Throwable& failure) {
+        // Assertion failures of the parsers are failures of this report as well.
+        throw ReportFileException::of(path, failure);
+    }
+    return retriever.getRequestCount() != requestsBefore;
+}
+
+std::string ReportFileParsing::noCoverageWarning(const std::filesystem::path& path,
+                                                 quorvane::formats::ECoverageFormat format) {
+    return "No coverage found in " + path.string() + ": it may not be a " +
+           std::string(quorvane::foundation::reflect::enumName(format)) + " report.";
+}
+
+}  // namespace quorvane::cli::coverage
