@@ -72,6 +72,7 @@ void CtcReportHandler::startElement(std::string_view, std::string_view, std::str
             // Probes after a file element without a name have no file to go to; they are refused.
             currentSourceFileName_.reset();
             currentLineCoverage_ = nullptr;
+            currentProbeCoverage_ = nullptr;
             processedLines_.clear();
             coverageProbesByLine_.clear();
         }
@@ -90,6 +91,7 @@ void CtcReportHandler::startFunction(const Attributes& attributes) {
 
 void CtcReportHandler::switchSourceFile(std::string path) {
     currentLineCoverage_ = &coverageInfoRetriever_.getOrCreateLineCoverageInfo(path);
+    currentProbeCoverage_ = nullptr;
     currentSourceFileName_ = std::move(path);
     processedLines_.clear();
     coverageProbesByLine_.clear();
@@ -290,7 +292,10 @@ void CtcReportHandler::processProbeForProbeBasedCoverage(const Attributes& attri
 }
 
 void CtcReportHandler::addProbe(int line, std::shared_ptr<CoverageProbeBase> probe) {
-    coverageInfoRetriever_.getOrCreateProbeCoverageInfo(*currentSourceFileName_).addProbe(probe);
+    if (currentProbeCoverage_ == nullptr) {
+        currentProbeCoverage_ = &coverageInfoRetriever_.getOrCreateProbeCoverageInfo(*currentSourceFileName_);
+    }
+    currentProbeCoverage_->addProbe(probe);
     coverageProbesByLine_.insert_or_assign(line, std::move(probe));
 }
 

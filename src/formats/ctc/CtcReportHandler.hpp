@@ -72,6 +72,8 @@ private:
         coverageProbesByLine_;
     quorvane::model::CoverageInfoRetriever& coverageInfoRetriever_;
     quorvane::model::LineCoverageInfo* currentLineCoverage_ = nullptr;
+    // The probes of the current file, looked up at its first probe; entries never move.
+    quorvane::model::ProbeCoverageInfo* currentProbeCoverage_ = nullptr;
     std::vector<ProbeInfo> probeStack_;
     ProcessedLines processedLines_;
     std::unordered_map<int, ProbeInfo> branchedProbeInfoWithNestingInformation_;
