@@ -97,7 +97,7 @@ int CompactCommand::call() {
     try {
         retriever = parseCoverageReports(files, *format);
     } catch (const ReportFileException& failure) {
-        UserLogUtils::notifyErrorWithStackTrace(ReportFileException::describe(failure), *failure.getCause());
+        ReportFileParsing::notifyFailure(failure);
         return 1;
     }
     // Entries are made from the registry batch by batch as they are written, never all at once.

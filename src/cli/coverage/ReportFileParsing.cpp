@@ -1,6 +1,8 @@
 #include "cli/coverage/ReportFileParsing.hpp"
 
 #include "cli/coverage/ReportFileException.hpp"
+#include "cli/logging/UserLogUtils.hpp"
+#include "foundation/io/FileSystemUtils.hpp"
 #include "foundation/reflect/EnumTraits.hpp"
 
 namespace quorvane::cli::coverage {
@@ -16,6 +18,19 @@ bool ReportFileParsing::parseReportFile(quorvane::formats::CoverageReportParserB
         throw ReportFileException::of(path, failure);
     }
     return retriever.getRequestCount() != requestsBefore;
+}
+
+std::string ReportFileParsing::readReportFile(const std::filesystem::path& path) {
+    try {
+        return quorvane::foundation::io::FileSystemUtils::readFile(path);
+    } catch (const quorvane::foundation::errors::Throwable& failure) {
+        throw ReportFileException::of(path, failure);
+    }
+}
+
+void ReportFileParsing::notifyFailure(const ReportFileException& failure) {
+    quorvane::cli::logging::UserLogUtils::notifyErrorWithStackTrace(
+        ReportFileException::describe(failure), failure.getCause() != nullptr ? *failure.getCause() : failure);
 }
 
 std::string ReportFileParsing::noCoverageWarning(const std::filesystem::path& path,

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "cli/coverage/ReportFileException.hpp"
 #include "formats/CoverageReportParserBase.hpp"
 #include "formats/ECoverageFormat.hpp"
 #include "model/CoverageInfoRetriever.hpp"
@@ -24,6 +25,15 @@ public:
      */
     static bool parseReportFile(quorvane::formats::CoverageReportParserBase& parser, const std::filesystem::path& path,
                                 quorvane::model::CoverageInfoRetriever& retriever);
+
+    /** The text of a report file packed unparsed; a failure to read it is a ReportFileException naming it. */
+    static std::string readReportFile(const std::filesystem::path& path);
+
+    /**
+     * Tells the user why the run ends: the message naming the file and the failure's
+     * description on standard error; the trace follows with --stacktrace.
+     */
+    static void notifyFailure(const ReportFileException& failure);
 
     /** The warning for a report file of which its parser took no source file. */
     static std::string noCoverageWarning(const std::filesystem::path& path, quorvane::formats::ECoverageFormat format);
