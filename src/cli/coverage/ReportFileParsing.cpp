@@ -1,5 +1,8 @@
 #include "cli/coverage/ReportFileParsing.hpp"
 
+#include <exception>
+#include <new>
+
 #include "cli/coverage/ReportFileException.hpp"
 #include "cli/logging/UserLogUtils.hpp"
 #include "foundation/io/FileSystemUtils.hpp"
@@ -16,6 +19,11 @@ bool ReportFileParsing::parseReportFile(quorvane::formats::CoverageReportParserB
     } catch (const quorvane::foundation::errors::Throwable& failure) {
         // Assertion failures of the parsers are failures of this report as well.
         throw ReportFileException::of(path, failure);
+    } catch (const std::bad_alloc&) {
+        throw;  // said plainly where the run ends
+    } catch (const std::exception& failure) {
+        // A library's own error: still this report's failure.
+        throw ReportFileException::of(path, quorvane::foundation::errors::RuntimeException(failure.what()));
     }
     return retriever.getRequestCount() != requestsBefore;
 }
