@@ -79,7 +79,7 @@ void CtcReportHandler::startElement(std::string_view, std::string_view, std::str
     } else if (qName == "function") {
         startFunction(attributes);
     } else if (qName == "probe") {
-        processProbeElement(attributes);
+        processProbeElement(ProbeAttributes::of(attributes));
     }
 }
 
@@ -97,11 +97,11 @@ void CtcReportHandler::switchSourceFile(std::string path) {
     coverageProbesByLine_.clear();
 }
 
-void CtcReportHandler::handleSourceSwitch(const Attributes& attributes, std::string_view rawType) {
+void CtcReportHandler::handleSourceSwitch(const ProbeAttributes& attributes, std::string_view rawType) {
     if (CtcReportHelper::isLinedir(rawType)) {
         assertEmptyProbeStack();
     }
-    auto description = attributes.getValue("descr");
+    auto description = attributes.descr;
     std::array<std::string_view, 1> path;
     if (!description || !linedirPattern().fullMatch(*description, path)) {
         if (CtcReportHelper::isLinedirInFunction(rawType)) {
@@ -117,8 +117,8 @@ void CtcReportHandler::handleSourceSwitch(const Attributes& attributes, std::str
     switchSourceFile(std::string(path[0]));
 }
 
-void CtcReportHandler::processProbeElement(const Attributes& attributes) {
-    auto rawType = attributes.getValue("type");
+void CtcReportHandler::processProbeElement(const ProbeAttributes& attributes) {
+    auto rawType = attributes.type;
     if (!rawType) {
         throw InvalidCtcCoverageFileException(contextText() + ", Probe Type = null] The probe type" +
                                               " information is not provided.");
@@ -132,8 +132,12 @@ void CtcReportHandler::processProbeElement(const Attributes& attributes) {
         throw InvalidCtcCoverageFileException(contextText() + ", Probe Type = " + std::string(type) +
                                               "] The source file" + " information is not provided.");
     }
-    processProbeForProbeBasedCoverage(attributes, type);
-    std::optional<ProbeInfo> probe = createProbeInfo(attributes, type);
+    // A probe without a place makes no coverage probe; the line pass below tells why it fails.
+    std::optional<int> line = CtcReportHelper::getLine(attributes.line);
+    if (line) {
+        processProbeForProbeBasedCoverage(attributes, *line, type);
+    }
+    std::optional<ProbeInfo> probe = createProbeInfo(attributes, line, type);
     if (!probe) {
         return;
     }
@@ -151,18 +155,18 @@ void CtcReportHandler::processProbeElement(const Attributes& attributes) {
     }
 }
 
-std::optional<ProbeInfo> CtcReportHandler::createProbeInfo(const Attributes& attributes, std::string_view type) {
+std::optional<ProbeInfo> CtcReportHandler::createProbeInfo(const ProbeAttributes& attributes, std::optional<int> line,
+                                                           std::string_view type) {
     if (CtcReportHelper::isIgnoredProbeType(type)) {
         return std::nullopt;
     }
-    EExecutionInfo executedWithTrueValue = CtcReportHelper::getExecutionInfoFromAttribute(attributes, "count1");
-    EExecutionInfo executedWithFalseValue = CtcReportHelper::getExecutionInfoFromAttribute(attributes, "count2");
+    EExecutionInfo executedWithTrueValue = CtcReportHelper::getExecutionInfo(attributes.count1);
+    EExecutionInfo executedWithFalseValue = CtcReportHelper::getExecutionInfo(attributes.count2);
     auto context = [&] { return contextText() + ", Probe Type = " + std::string(type) + "] "; };
-    std::optional<int> line = CtcReportHelper::getLineAttribute(attributes);
     if (!line) {
         throw InvalidCtcCoverageFileException(context() + "The line number" + " information is not provided.");
     }
-    int nesting = CtcReportHelper::getIntegerAttribute(attributes, "nesting", -1);
+    int nesting = CtcReportHelper::getInteger(attributes.nesting, -1);
     if (nesting == -1) {
         throw InvalidCtcCoverageFileException(context() + "The nesting depth" + " information is not provided.");
     }
@@ -271,19 +275,15 @@ std::string CtcReportHandler::contextText() const {
            orNull(currentSourceFileName_) + ", Method Name = " + orNull(methodName_);
 }
 
-void CtcReportHandler::processProbeForProbeBasedCoverage(const Attributes& attributes, std::string_view type) {
-    std::optional<int> probeLine = CtcReportHelper::getLineAttribute(attributes);
-    if (!probeLine) {
-        return;  // a probe has a place or is none
-    }
-    int line = *probeLine;
+void CtcReportHandler::processProbeForProbeBasedCoverage(const ProbeAttributes& attributes, int line,
+                                                         std::string_view type) {
     if (type == "function" || type == "lambda" || type == "return") {
         addProbe(line, std::make_shared<SimpleStatementCoverageProbe>(
-                           line, CtcReportHelper::getExecutionCounter(attributes, "count1", 0)));
+                           line, CtcReportHelper::getExecutionCounter(attributes.count1, 0)));
     } else if (type == "if" || type == "for" || type == "else_if" || type == "while" || type == "do" ||
                type == "expr_andor") {
-        addProbe(line, std::make_shared<DecisionProbe>(line, CtcReportHelper::getExecutionCounter(attributes, "count1", 0),
-                                                       CtcReportHelper::getExecutionCounter(attributes, "count2", 0)));
+        addProbe(line, std::make_shared<DecisionProbe>(line, CtcReportHelper::getExecutionCounter(attributes.count1, 0),
+                                                       CtcReportHelper::getExecutionCounter(attributes.count2, 0)));
     } else if (type == "mcdc") {
         processMcDcProbe(attributes, line);
     } else if (type.starts_with(MULTI_CONDITION_PREFIX)) {
@@ -310,24 +310,26 @@ DecisionProbe* CtcReportHandler::getDecisionProbe(int line) const {
     return decision;
 }
 
-void CtcReportHandler::processMcDcProbe(const Attributes& attributes, int line) {
+void CtcReportHandler::processMcDcProbe(const ProbeAttributes& attributes, int line) {
     DecisionProbe* decision = getDecisionProbe(line);
     if (decision == nullptr) {
         return;
     }
-    std::int64_t alarmed = CtcReportHelper::getExecutionCounter(attributes, "alarmed", 0);
-    decision->addCondition(McDcCondition(alarmed == 0, optionalText(attributes.getValue("descr"))));
+    std::int64_t alarmed = CtcReportHelper::getExecutionCounter(attributes.alarmed, 0);
+    decision->addCondition(McDcCondition(alarmed == 0, optionalText(attributes.descr)));
 }
 
-void CtcReportHandler::processMultiConditionProbe(const Attributes& attributes, int line, std::string_view type) {
+void CtcReportHandler::processMultiConditionProbe(const ProbeAttributes& attributes, int line,
+                                                  std::string_view type) {
     DecisionProbe* decision = getDecisionProbe(line);
     if (decision == nullptr) {
         return;
     }
     bool decisionValue = StringUtils::stripPrefix(type, MULTI_CONDITION_PREFIX) == "t";
-    std::int64_t executionCount = CtcReportHelper::getExecutionCounter(attributes, decisionValue ? "count1" : "count2", 0);
+    std::int64_t executionCount =
+        CtcReportHelper::getExecutionCounter(decisionValue ? attributes.count1 : attributes.count2, 0);
     decision->addConfiguration(
-        DecisionProbeConfiguration(decisionValue, executionCount, optionalText(attributes.getValue("descr"))));
+        DecisionProbeConfiguration(decisionValue, executionCount, optionalText(attributes.descr)));
 }
 
 }  // namespace quorvane::formats::ctc

@@ -11,7 +11,6 @@ namespace quorvane::formats::ctc {
 
 using quorvane::model::ELineCoverage;
 using quorvane::foundation::reflect::EnumUtils;
-using quorvane::foundation::xml::Attributes;
 using quorvane::foundation::text::DecimalNumberParser;
 using quorvane::foundation::text::ENumberParseStatus;
 using EExecutionInfo = ProbeInfo::EExecutionInfo;
@@ -54,9 +53,7 @@ bool CtcReportHelper::isBlockEnd(std::string_view type) {
            type == "lambda_end_nr";
 }
 
-std::int64_t CtcReportHelper::getExecutionCounter(const Attributes& attributes, std::string_view name,
-                                                  std::int64_t defaultValue) {
-    auto text = attributes.getValue(name);
+std::int64_t CtcReportHelper::getExecutionCounter(std::optional<std::string_view> text, std::int64_t defaultValue) {
     if (!text) {
         return defaultValue;
     }
@@ -73,8 +70,7 @@ std::int64_t CtcReportHelper::getExecutionCounter(const Attributes& attributes, 
     return defaultValue;
 }
 
-std::optional<int> CtcReportHelper::getLineAttribute(const Attributes& attributes) {
-    auto text = attributes.getValue("line");
+std::optional<int> CtcReportHelper::getLine(std::optional<std::string_view> text) {
     if (!text) {
         return std::nullopt;
     }
@@ -89,8 +85,7 @@ std::optional<int> CtcReportHelper::getLineAttribute(const Attributes& attribute
     return std::nullopt;
 }
 
-int CtcReportHelper::getIntegerAttribute(const Attributes& attributes, std::string_view name, int defaultValue) {
-    auto text = attributes.getValue(name);
+int CtcReportHelper::getInteger(std::optional<std::string_view> text, int defaultValue) {
     std::int32_t value = 0;
     if (!text || DecimalNumberParser::parse(*text, value) != ENumberParseStatus::OK) {
         return defaultValue;
@@ -98,8 +93,8 @@ int CtcReportHelper::getIntegerAttribute(const Attributes& attributes, std::stri
     return value;
 }
 
-EExecutionInfo CtcReportHelper::getExecutionInfoFromAttribute(const Attributes& attributes, std::string_view name) {
-    return ProbeInfo::fromInt(getExecutionCounter(attributes, name, -1));
+EExecutionInfo CtcReportHelper::getExecutionInfo(std::optional<std::string_view> text) {
+    return ProbeInfo::fromInt(getExecutionCounter(text, -1));
 }
 
 ELineCoverage CtcReportHelper::determineLineCoverageForLoopAndBranchConstruct(EExecutionInfo executedWithTrueValue,
