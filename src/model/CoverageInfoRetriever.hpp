@@ -25,14 +25,28 @@ public:
     CoverageInfoRetriever& operator=(const CoverageInfoRetriever&) = delete;
 
     LineCoverageInfo& getOrCreateLineCoverageInfo(const std::string& path) {
+        ++requestCount_;
         return lineCoverage_.getOrCreate(path);
     }
     /** The same for a path given as a view: a known path is found without copying it. */
-    LineCoverageInfo& getOrCreateLineCoverageInfo(std::string_view path) { return lineCoverage_.getOrCreate(path); }
-    LineCoverageInfo& getOrCreateLineCoverageInfo(const char* path) { return lineCoverage_.getOrCreate(path); }
+    LineCoverageInfo& getOrCreateLineCoverageInfo(std::string_view path) {
+        ++requestCount_;
+        return lineCoverage_.getOrCreate(path);
+    }
+    LineCoverageInfo& getOrCreateLineCoverageInfo(const char* path) {
+        ++requestCount_;
+        return lineCoverage_.getOrCreate(path);
+    }
     ProbeCoverageInfo& getOrCreateProbeCoverageInfo(const std::string& path) {
+        ++requestCount_;
         return probeCoverage_.getOrCreate(path);
     }
+
+    /**
+     * How many times a parser asked for the coverage of a source path, known or new. A
+     * report that leaves it unchanged named no source file at all.
+     */
+    std::size_t getRequestCount() const { return requestCount_; }
 
     LineCoverageTable& getAllLineCoverage() { return lineCoverage_; }
     const LineCoverageTable& getAllLineCoverage() const { return lineCoverage_; }
@@ -42,6 +56,7 @@ public:
 private:
     LineCoverageTable lineCoverage_;
     ProbeCoverageTable probeCoverage_;
+    std::size_t requestCount_ = 0;
 };
 
 }  // namespace quorvane::model

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,11 @@ public:
     using Configurations = std::vector<DecisionProbeConfiguration>;
     using Conditions = std::vector<McDcCondition>;
 
-    DecisionProbe(int line, int trueExecutionCount, int falseExecutionCount)
+    DecisionProbe(int line, std::int64_t trueExecutionCount, std::int64_t falseExecutionCount)
         : CoverageProbeBase(line), trueExecutionCount_(trueExecutionCount), falseExecutionCount_(falseExecutionCount) {}
 
-    int getTrueExecutionCount() const { return trueExecutionCount_; }
-    int getFalseExecutionCount() const { return falseExecutionCount_; }
+    std::int64_t getTrueExecutionCount() const { return trueExecutionCount_; }
+    std::int64_t getFalseExecutionCount() const { return falseExecutionCount_; }
     /** A read-only view of the live list; later additions show through it. */
     quorvane::foundation::collections::UnmodifiableList<Configurations> getConfigurations() const;
     quorvane::foundation::collections::UnmodifiableList<Conditions> getConditions() const;
@@ -45,15 +46,15 @@ public:
                         field<&DecisionProbe::falseExecutionCount_>("falseExecutionCount"),
                         field<&DecisionProbe::configurations_>("configurations"),
                         field<&DecisionProbe::conditions_>("conditions"))
-            .createdBy([](int line, int trueExecutionCount, int falseExecutionCount) {
+            .createdBy([](int line, std::int64_t trueExecutionCount, std::int64_t falseExecutionCount) {
                 return DecisionProbe(line, trueExecutionCount, falseExecutionCount);
             },
                        "line", "trueExecutionCount", "falseExecutionCount");
     }
 
 private:
-    int trueExecutionCount_;
-    int falseExecutionCount_;
+    std::int64_t trueExecutionCount_;
+    std::int64_t falseExecutionCount_;
     Configurations configurations_;
     Conditions conditions_;
 };

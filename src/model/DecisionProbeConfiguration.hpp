@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -10,12 +11,12 @@ namespace quorvane::model {
 /** One combination of condition values of a decision and how often it occurred. */
 class DecisionProbeConfiguration {
 public:
-    DecisionProbeConfiguration(bool decisionValue, int executionCount, std::optional<std::string> description)
+    DecisionProbeConfiguration(bool decisionValue, std::int64_t executionCount, std::optional<std::string> description)
         : executionCount_(executionCount), description_(std::move(description)), decisionValue_(decisionValue) {}
 
     bool getDecisionValue() const { return decisionValue_; }
     const std::optional<std::string>& getDescription() const { return description_; }
-    int getExecutionCount() const { return executionCount_; }
+    std::int64_t getExecutionCount() const { return executionCount_; }
 
     /** The execution count and the description in parentheses ("3(a && b)"); the decision value does not show. */
     std::string toString() const {
@@ -29,14 +30,14 @@ public:
                         field<&DecisionProbeConfiguration::description_>("description").nullable(),
                         field<&DecisionProbeConfiguration::decisionValue_>("decisionValue"))
             .createdBy(
-                [](bool decisionValue, int executionCount, std::optional<std::string> description) {
+                [](bool decisionValue, std::int64_t executionCount, std::optional<std::string> description) {
                     return DecisionProbeConfiguration(decisionValue, executionCount, std::move(description));
                 },
                 "decisionValue", "executionCount", "description");
     }
 
 private:
-    int executionCount_;
+    std::int64_t executionCount_;
     std::optional<std::string> description_;
     bool decisionValue_;
 };

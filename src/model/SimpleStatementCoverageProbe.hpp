@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "model/CoverageProbeBase.hpp"
@@ -9,10 +10,10 @@ namespace quorvane::model {
 /** A statement probe: how often one statement was executed. */
 class SimpleStatementCoverageProbe : public CoverageProbeBase {
 public:
-    SimpleStatementCoverageProbe(int line, int executionCount)
+    SimpleStatementCoverageProbe(int line, std::int64_t executionCount)
         : CoverageProbeBase(line), executionCount_(executionCount) {}
 
-    int getExecutionCount() const { return executionCount_; }
+    std::int64_t getExecutionCount() const { return executionCount_; }
 
     /** "line 12 executed 3 times". */
     std::string toString() const override {
@@ -24,12 +25,12 @@ public:
         return record<SimpleStatementCoverageProbe>("SimpleStatementCoverageProbe", "halvenot.engine.sourcecode.coverage")
             .withBase<CoverageProbeBase>()
             .withFields(field<&SimpleStatementCoverageProbe::executionCount_>("executionCount"))
-            .createdBy([](int line, int executionCount) { return SimpleStatementCoverageProbe(line, executionCount); },
+            .createdBy([](int line, std::int64_t executionCount) { return SimpleStatementCoverageProbe(line, executionCount); },
                        "line", "executionCount");
     }
 
 private:
-    int executionCount_;
+    std::int64_t executionCount_;
 };
 
 }  // namespace quorvane::model

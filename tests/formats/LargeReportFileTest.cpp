@@ -22,13 +22,20 @@ std::string parsedFromFile(ECoverageFormat format, const std::filesystem::path& 
 
 /** Text of about the piecewise threshold and more, with records that straddle piece ends. */
 std::string largeReport(ECoverageFormat format) {
-    std::string text = format == ECoverageFormat::LCOV ? "" : "mode: count\r\n";
+    std::string text = format == ECoverageFormat::LCOV        ? ""
+                       : format == ECoverageFormat::JLINK_CSV ? "File,Line,Source,Executable Source Lines,Executable "
+                                                                "Source Lines Covered,a,b,c,d\r\n"
+                                                              : "mode: count\r\n";
     for (int record = 0; text.size() < ReportFilePieces::PIECEWISE_THRESHOLD + ReportFilePieces::PIECE_SIZE;
          ++record) {
         std::string file = "dir/file" + std::to_string(record % 50);
         for (int line = 1; line < 400; line += 3) {
             std::string number = std::to_string(line);
-            if (format == ECoverageFormat::LCOV) {
+            if (format == ECoverageFormat::JLINK_CSV) {
+                // A quoted source cell with a line break, so that pieces may end inside a cell.
+                text += file + ".c," + number + ",\"x\ny" + number + "\",1," + std::to_string((line + record) % 3) +
+                        ",0,0,0,0" + (line % 2 == 0 ? "\r\n" : "\n");
+            } else if (format == ECoverageFormat::LCOV) {
                 if (line == 1) {
                     text += "SF:" + file + ".c\n";
                 }
@@ -46,7 +53,7 @@ std::string largeReport(ECoverageFormat format) {
 
 TEST(LargeReportFileTest, PiecewiseReadGivesTheWholeReadResult) {
     quorvane::tests::support::TemporaryDirectory folder;
-    for (ECoverageFormat format : {ECoverageFormat::LCOV, ECoverageFormat::GOLANG_COVERAGE}) {
+    for (ECoverageFormat format : {ECoverageFormat::LCOV, ECoverageFormat::GOLANG_COVERAGE, ECoverageFormat::JLINK_CSV}) {
         std::string report = largeReport(format);
         std::filesystem::path file = folder.writeFile("report.txt", report);
         ASSERT_TRUE(ReportFilePieces::isWorthReadingInPieces(file));

@@ -1,5 +1,9 @@
 #include "cli/binarysize/ExtractBinarySizeCommand.hpp"
 
+#include <algorithm>
+
+#include "cli/logging/UserLogUtils.hpp"
+
 #include <future>
 #include <string>
 #include <system_error>
@@ -59,6 +63,7 @@ int ExtractBinarySizeCommand::call() {
     }
     quorvane::binarysize::dwarf::DwarfSymbolResolver resolver = parseDwarfReport(dwarfFilePath);
     quorvane::binarysize::map::MapFileInformation mapInformation = mapRead.valid() ? mapRead.get() : parseMapFile(mapFilePath);
+    warnWithoutSizedSymbols(mapInformation);
     std::vector<std::string> prefixes = NonCodeMetricsGenerator::splitPrefixes(stripPrefixes);
     // The entries of all map symbols, in map order, as NonCodeMetricsGenerator::generate makes them.
     const auto& symbols = mapInformation.symbols();
@@ -66,6 +71,18 @@ int ExtractBinarySizeCommand::call() {
         return NonCodeMetricsGenerator::createEntry(mapInformation, resolver, prefixes, metricId, symbols[i]);
     });
     return 0;
+}
+
+void ExtractBinarySizeCommand::warnWithoutSizedSymbols(
+    const quorvane::binarysize::map::MapFileInformation& mapInformation) const {
+    const auto& symbols = mapInformation.symbols();
+    bool anySize = std::any_of(symbols.begin(), symbols.end(), [](const auto& symbol) { return symbol.size() > 0; });
+    if (!anySize) {
+        // A map of another layout (an ld64.lld-14 map has no Size column) gives no sizes: the
+        // result is empty, and the user is told why.
+        quorvane::cli::logging::UserLogUtils::notifyErrorWithoutStackTrace(
+            "No symbol with a size found in " + mapFilePath + ": it may not be a linker map file with a Size column.");
+    }
 }
 
 quorvane::binarysize::dwarf::DwarfSymbolResolver ExtractBinarySizeCommand::parseDwarfReport(const fs::path& dwarfFile) {

@@ -33,6 +33,8 @@ public:
 
     /** Reads the dump and collects its symbols; the file is closed on every path. */
     static quorvane::binarysize::dwarf::DwarfSymbolResolver parseDwarfReport(const std::filesystem::path& dwarfFile);
+    /** Warns on standard error when no symbol of the map has a size: the metrics would be empty. */
+    void warnWithoutSizedSymbols(const quorvane::binarysize::map::MapFileInformation& mapInformation) const;
 
     /** Reads the map; the file is closed on every path. */
     static quorvane::binarysize::map::MapFileInformation parseMapFile(const std::filesystem::path& mapFile);

@@ -9,6 +9,8 @@
 #include "cli/shell/CommandOptions.hpp"
 #include "cli/coverage/CompactCoverageConverter.hpp"
 #include "cli/coverage/CoverageReportFileWriter.hpp"
+#include "cli/coverage/ReportFileException.hpp"
+#include "cli/coverage/ReportFileParsing.hpp"
 #include "cli/logging/UserLogUtils.hpp"
 #include "foundation/errors/BraskAssert.hpp"
 #include "foundation/io/FileSystemUtils.hpp"
@@ -91,7 +93,13 @@ int CompactCommand::call() {
         return 1;
     }
     BraskAssert::isNotNull(format, "The report format is a required option");
-    auto retriever = parseCoverageReports(files, *format);
+    std::unique_ptr<CoverageInfoRetriever> retriever;
+    try {
+        retriever = parseCoverageReports(files, *format);
+    } catch (const ReportFileException& failure) {
+        ReportFileParsing::notifyFailure(failure);
+        return 1;
+    }
     // Entries are made from the registry batch by batch as they are written, never all at once.
     quorvane::cli::coverage::CoverageReportFileWriter::writeReportToFile(
         outputFile, quorvane::cli::coverage::CompactCoverageConverter::streamCompactReport(*retriever, includeUncoveredLines));
@@ -122,7 +130,9 @@ std::unique_ptr<CoverageInfoRetriever> CompactCommand::parseCoverageReports(
     auto parser = quorvane::formats::CoverageReportParserFactory::createParser(format);
     auto retriever = std::make_unique<CoverageInfoRetriever>(true);
     for (const fs::path& file : files) {
-        parser->parseCoverageReportFile(file, *retriever);
+        if (!ReportFileParsing::parseReportFile(*parser, file, *retriever)) {
+            UserLogUtils::notifyErrorWithoutStackTrace(ReportFileParsing::noCoverageWarning(file, format));
+        }
     }
     return retriever;
 }

@@ -30,7 +30,10 @@ public:
      */
     static std::vector<std::filesystem::path> retrieveFilesFromPathNames(const std::vector<std::string>& pathNames);
 
-    /** All files parsed, in order, by one parser into one registry; parse errors pass through. */
+    /**
+     * All files parsed, in order, by one parser into one registry; the first file that
+     * cannot be read or parsed ends it with a ReportFileException naming that file.
+     */
     static std::unique_ptr<quorvane::model::CoverageInfoRetriever> parseCoverageReports(
         const std::vector<std::filesystem::path>& files, quorvane::formats::ECoverageFormat format);
 

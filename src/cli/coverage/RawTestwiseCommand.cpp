@@ -6,6 +6,8 @@
 #include "cli/shell/CommandOptions.hpp"
 #include "cli/coverage/FileTraversalUtils.hpp"
 #include "cli/shell/OutputPathCheck.hpp"
+#include "cli/coverage/ReportFileException.hpp"
+#include "cli/coverage/ReportFileParsing.hpp"
 #include "cli/coverage/ReportOptionsMixin.hpp"
 #include "cli/coverage/TestwiseCoverageReportGenerator.hpp"
 #include "cli/logging/UserLogUtils.hpp"
@@ -48,12 +50,18 @@ int RawTestwiseCommand::call() {
         return 1;
     }
     std::vector<TestInput> tests = FileTraversalUtils::retrieveTestInputsByInputPaths(testwiseOptions.inputPathNames);
-    RawTestwiseReport report = createReport(tests, !testwiseOptions.complete);
+    std::optional<RawTestwiseReport> report;
+    try {
+        report.emplace(createReport(tests, !testwiseOptions.complete));
+    } catch (const ReportFileException& failure) {
+        ReportFileParsing::notifyFailure(failure);
+        return 1;
+    }
     FileSystemUtils::ensureParentDirectoryExists(outputFile);
     if (isUncompressed) {
-        writeReportToFile(outputFile, report);
+        writeReportToFile(outputFile, *report);
     } else {
-        writeCompressedReportToFile(outputFile, report);
+        writeCompressedReportToFile(outputFile, *report);
     }
     return 0;
 }
@@ -106,7 +114,7 @@ RawTestwiseCommand::RawTestwiseReport RawTestwiseCommand::createReport(const std
         const auto& testInfo = TestwiseCoverageReportGenerator::requireTestInfo(metadata, test.getMetadataFile());
         for (const fs::path& file : *files) {
             entries.push_back(TestwiseCoverageReportGenerator::copyTestInfoWithTestwiseInformation(
-                testInfo, std::nullopt, FileSystemUtils::readFile(file)));
+                testInfo, std::nullopt, ReportFileParsing::readReportFile(file)));
         }
     }
     return RawTestwiseReport(std::move(entries), std::move(format), partial);

@@ -3,6 +3,8 @@
 #include <system_error>
 
 #include "cli/shell/ExitHelper.hpp"
+#include "cli/coverage/ReportFileException.hpp"
+#include "cli/coverage/ReportFileParsing.hpp"
 #include "cli/logging/UserLogUtils.hpp"
 #include "json/JsonMapper.hpp"
 #include "json/JsonOptions.hpp"
@@ -81,6 +83,21 @@ std::string supportedFormatList() {
     return list;
 }
 
+/**
+ * Why a test could not be processed: for a report file the file and its parser's failure,
+ * otherwise the innermost cause, which holds the position in the metadata.
+ */
+std::string reasonOf(const Exception& failure) {
+    if (dynamic_cast<const ReportFileException*>(&failure) != nullptr) {
+        return ReportFileException::describe(failure);
+    }
+    const quorvane::foundation::errors::Throwable* innermost = &failure;
+    while (innermost->getCause() != nullptr) {
+        innermost = innermost->getCause();
+    }
+    return innermost->toString();
+}
+
 std::string absolutePathText(const fs::path& path) {
     std::error_code ignored;
     fs::path absolute = fs::absolute(path, ignored);
@@ -107,7 +124,10 @@ void TestwiseCoverageReportGenerator::buildTestInfos(const std::vector<TestInput
             processCoverageBatch(folders, retriever);
             addCoverageToTestInfo(testInfo, retriever, test.getMetadataFile());
         } catch (const Exception& failure) {
-            UserLogUtils::notifyErrorWithStackTrace("Could not process coverage with test info from metadata.json",
+            // The reason is told without --stacktrace: among many tests, the user must see which and why.
+            UserLogUtils::notifyErrorWithStackTrace("Could not process coverage with test info from metadata.json " +
+                                                        absolutePathText(test.getMetadataFile()) + ": " +
+                                                        reasonOf(failure),
                                                     failure);
             ExitHelper::exit(1);
         }
@@ -160,7 +180,9 @@ void TestwiseCoverageReportGenerator::processCoverageBatch(const std::vector<For
         auto parser = quorvane::formats::CoverageReportParserFactory::createParser(format);
         for (const fs::path& file : *files) {
             UserLogUtils::notifyMessage("Converting " + absolutePathText(file) + "...");
-            parser->parseCoverageReportFile(file, retriever);
+            if (!ReportFileParsing::parseReportFile(*parser, file, retriever)) {
+                UserLogUtils::notifyErrorWithoutStackTrace(ReportFileParsing::noCoverageWarning(file, format));
+            }
         }
     }
     if (includeCoverableLines_) {

@@ -6,6 +6,7 @@
 #include "foundation/errors/Exceptions.hpp"
 #include "foundation/logging/NamedLogger.hpp"
 #include "formats/ReportParserException.hpp"
+#include "formats/common/ReportLineNumbers.hpp"
 #include "formats/common/XmlReportUtils.hpp"
 
 namespace quorvane::formats::clover {
@@ -13,6 +14,7 @@ namespace quorvane::formats::clover {
 using quorvane::model::ELineCoverage;
 using quorvane::foundation::errors::NullReferenceException;
 using quorvane::foundation::xml::Attributes;
+using quorvane::formats::common::ReportLineNumbers;
 using quorvane::formats::common::XmlReportUtils;
 
 spdlog::logger& CloverReportHandler::logger() {
@@ -41,19 +43,20 @@ void CloverReportHandler::parseFileElement(const Attributes& attributes) {
 }
 
 void CloverReportHandler::parseLineElement(const Attributes& attributes) {
-    int line = XmlReportUtils::getIntAttribute(attributes, "num");
+    int line = ReportLineNumbers::fromAttribute(attributes, "line", "num");
     std::optional<std::string_view> type = attributes.getValue("type");
     if (!type) {
         throw NullReferenceException("Found a line element without a type attribute in Clover report");
     }
-    if (*type == "method" || *type == "stmt") {
+    // istanbul writes every line that holds a branch as "cond" with the line's count; the
+    // "cond" entries of OpenClover carry branch counts only and no line coverage.
+    if (*type == "method" || *type == "stmt" || (*type == "cond" && attributes.getValue("count"))) {
         ELineCoverage coverage = parseCoverage(attributes);
         if (currentLineCoverage_ == nullptr) {
             throw NullReferenceException("Found a line element before any file element in Clover report");
         }
         currentLineCoverage_->addLineCoverage(line, coverage);
     } else if (*type != "cond") {
-        // Branch entries ("cond") carry no line coverage; anything else is unknown.
         logger().error("Found unknown line element type in Clover report: {}", *type);
     }
 }

@@ -8,6 +8,7 @@
 #include "foundation/reflect/EnumUtils.hpp"
 #include "foundation/errors/Exceptions.hpp"
 #include "formats/ReportParserException.hpp"
+#include "formats/common/ReportLineNumbers.hpp"
 #include "formats/common/XmlReportUtils.hpp"
 
 namespace quorvane::formats::cobertura {
@@ -58,7 +59,7 @@ void CoberturaReportHandler::startClass(const Attributes& attributes) {
 }
 
 void CoberturaReportHandler::updateLineCoverage(const Attributes& attributes) {
-    int line = quorvane::formats::common::XmlReportUtils::getIntAttribute(attributes, "number");
+    int line = quorvane::formats::common::ReportLineNumbers::fromAttribute(attributes, "line", "number");
     std::int64_t hits = quorvane::formats::common::XmlReportUtils::getLongAttribute(attributes, "hits");
     ELineCoverage coverage = hits == 0 ? ELineCoverage::NOT_COVERED : coverageOfExecutedLine(attributes);
     if (currentLineCoverage_ == nullptr) {

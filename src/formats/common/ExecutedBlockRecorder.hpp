@@ -23,12 +23,13 @@ public:
 
     /**
      * Records a block of lines with its execution count, as the texts of a report line: the
-     * lines are fully covered when the count is at least 1, else not covered. Line numbers
-     * are 32-bit, the count 64-bit; a text out of range is a NumberFormatException, raised
-     * before the path is registered. The path is registered even when start is after end.
+     * lines are fully covered when the count is at least 1, else not covered. A line number
+     * outside the line range is a ReportParserException naming `reportLineNumber`, a count
+     * beyond 64 bits a NumberFormatException, both raised before the path is registered. The
+     * path is registered even when start is after end.
      */
     void addExecutedBlock(std::string_view path, std::string_view startLine, std::string_view endLine,
-                          std::string_view executionCount);
+                          std::string_view executionCount, std::size_t reportLineNumber);
 
 private:
     quorvane::model::CoverageInfoRetriever& retriever_;

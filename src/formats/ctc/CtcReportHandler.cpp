@@ -66,13 +66,14 @@ void CtcReportHandler::startElement(std::string_view, std::string_view, std::str
             // Probes after a file element without a name have no file to go to; they are refused.
             currentSourceFileName_.reset();
             currentLineCoverage_ = nullptr;
+            currentProbeCoverage_ = nullptr;
             processedLines_.clear();
             coverageProbesByLine_.clear();
         }
     } else if (qName == "function") {
         startFunction(attributes);
     } else if (qName == "probe") {
-        processProbeElement(attributes);
+        processProbeElement(ProbeAttributes::of(attributes));
     }
 }
 
@@ -84,26 +85,34 @@ void CtcReportHandler::startFunction(const Attributes& attributes) {
 
 void CtcReportHandler::switchSourceFile(std::string path) {
     currentLineCoverage_ = &coverageInfoRetriever_.getOrCreateLineCoverageInfo(path);
+    currentProbeCoverage_ = nullptr;
     currentSourceFileName_ = std::move(path);
     processedLines_.clear();
     coverageProbesByLine_.clear();
 }
 
-void CtcReportHandler::handleSourceSwitch(const Attributes& attributes, std::string_view rawType) {
+void CtcReportHandler::handleSourceSwitch(const ProbeAttributes& attributes, std::string_view rawType) {
     if (CtcReportHelper::isLinedir(rawType)) {
         assertEmptyProbeStack();
     }
-    auto description = attributes.getValue("descr");
+    auto description = attributes.descr;
     auto linedir = description ? linedirPattern().match(*description) : std::nullopt;
     if (!linedir) {
+        if (CtcReportHelper::isLinedirInFunction(rawType)) {
+            // Staying in the previous file would file the probes that follow under the wrong source.
+            throw InvalidCtcCoverageFileException(contextText() + ", Probe Type = " + std::string(rawType) +
+                                                  "] The linedir description " +
+                                                  (description ? "'" + std::string(*description) + "'" : "null") +
+                                                  " names no file: it must read #line <number> \"<path>\".");
+        }
         logger().error("Found linedir probe with unsupported pattern: {}", description.value_or("null"));
         return;
     }
     switchSourceFile(std::string(linedir->text(1)));
 }
 
-void CtcReportHandler::processProbeElement(const Attributes& attributes) {
-    auto rawType = attributes.getValue("type");
+void CtcReportHandler::processProbeElement(const ProbeAttributes& attributes) {
+    auto rawType = attributes.type;
     if (!rawType) {
         throw InvalidCtcCoverageFileException(contextText() + ", Probe Type = null] The probe type" +
                                               " information is not provided.");
@@ -117,8 +126,12 @@ void CtcReportHandler::processProbeElement(const Attributes& attributes) {
         throw InvalidCtcCoverageFileException(contextText() + ", Probe Type = " + std::string(type) +
                                               "] The source file" + " information is not provided.");
     }
-    processProbeForProbeBasedCoverage(attributes, type);
-    std::optional<ProbeInfo> probe = createProbeInfo(attributes, type);
+    // A probe without a place makes no coverage probe; the line pass below tells why it fails.
+    std::optional<int> line = CtcReportHelper::getLine(attributes.line);
+    if (line) {
+        processProbeForProbeBasedCoverage(attributes, *line, type);
+    }
+    std::optional<ProbeInfo> probe = createProbeInfo(attributes, line, type);
     if (!probe) {
         return;
     }
@@ -136,27 +149,27 @@ void CtcReportHandler::processProbeElement(const Attributes& attributes) {
     }
 }
 
-std::optional<ProbeInfo> CtcReportHandler::createProbeInfo(const Attributes& attributes, std::string_view type) {
+std::optional<ProbeInfo> CtcReportHandler::createProbeInfo(const ProbeAttributes& attributes, std::optional<int> line,
+                                                           std::string_view type) {
     if (CtcReportHelper::isIgnoredProbeType(type)) {
         return std::nullopt;
     }
-    EExecutionInfo executedWithTrueValue = CtcReportHelper::getExecutionInfoFromAttribute(attributes, "count1");
-    EExecutionInfo executedWithFalseValue = CtcReportHelper::getExecutionInfoFromAttribute(attributes, "count2");
-    const std::string context = contextText() + ", Probe Type = " + std::string(type) + "] ";
-    int line = CtcReportHelper::getIntegerAttribute(attributes, "line", -1);
-    if (line == -1) {
-        throw InvalidCtcCoverageFileException(context + "The line number" + " information is not provided.");
+    EExecutionInfo executedWithTrueValue = CtcReportHelper::getExecutionInfo(attributes.count1);
+    EExecutionInfo executedWithFalseValue = CtcReportHelper::getExecutionInfo(attributes.count2);
+    auto context = [&] { return contextText() + ", Probe Type = " + std::string(type) + "] "; };
+    if (!line) {
+        throw InvalidCtcCoverageFileException(context() + "The line number" + " information is not provided.");
     }
-    int nesting = CtcReportHelper::getIntegerAttribute(attributes, "nesting", -1);
+    int nesting = CtcReportHelper::getInteger(attributes.nesting, -1);
     if (nesting == -1) {
-        throw InvalidCtcCoverageFileException(context + "The nesting depth" + " information is not provided.");
+        throw InvalidCtcCoverageFileException(context() + "The nesting depth" + " information is not provided.");
     }
     if (CtcReportHelper::isReturnOrBreak(type) && isCaseOnTopOfStack() &&
         static_cast<long long>(probeStack_.back().getNestingDepth()) + 1 == nesting) {
         // The return or break ends the case it stands in, not a construct nested deeper.
         --nesting;
     }
-    return ProbeInfo(executedWithTrueValue, executedWithFalseValue, line, nesting, std::string(type));
+    return ProbeInfo(executedWithTrueValue, executedWithFalseValue, *line, nesting, std::string(type));
 }
 
 bool CtcReportHandler::isCaseOnTopOfStack() const {
@@ -213,10 +226,6 @@ ELineCoverage CtcReportHandler::determineLinecoverageForElseConstruct(const Prob
 }
 
 void CtcReportHandler::updateLineCoverage(int line, ELineCoverage coverage) {
-    if (line < 0) {
-        // Refused by the line set with its own index error.
-        currentLineCoverage_->addLineCoverage(line, coverage);
-    }
     if (processedLines_.add(line)) {
         currentLineCoverage_->addLineCoverage(line, coverage);
     }
@@ -225,10 +234,6 @@ void CtcReportHandler::updateLineCoverage(int line, ELineCoverage coverage) {
 void CtcReportHandler::updateLineRangeCoverage(int firstLine, int lastLine, ELineCoverage coverage) {
     if (firstLine > lastLine) {
         return;
-    }
-    if (firstLine < 0) {
-        // Refused by the line set with its own index error.
-        currentLineCoverage_->addLineCoverage(firstLine, coverage);
     }
     // Only the lines without a verdict yet are recorded, so an enclosing construct costs
     // the lines its inner ones left, however far it reaches.
@@ -264,15 +269,15 @@ std::string CtcReportHandler::contextText() const {
            orNull(currentSourceFileName_) + ", Method Name = " + orNull(methodName_);
 }
 
-void CtcReportHandler::processProbeForProbeBasedCoverage(const Attributes& attributes, std::string_view type) {
-    int line = CtcReportHelper::getIntegerAttribute(attributes, "line", -1);
+void CtcReportHandler::processProbeForProbeBasedCoverage(const ProbeAttributes& attributes, int line,
+                                                         std::string_view type) {
     if (type == "function" || type == "lambda" || type == "return") {
         addProbe(line, std::make_shared<SimpleStatementCoverageProbe>(
-                           line, CtcReportHelper::getExecutionCounter(attributes, "count1", 0)));
+                           line, CtcReportHelper::getExecutionCounter(attributes.count1, 0)));
     } else if (type == "if" || type == "for" || type == "else_if" || type == "while" || type == "do" ||
                type == "expr_andor") {
-        addProbe(line, std::make_shared<DecisionProbe>(line, CtcReportHelper::getExecutionCounter(attributes, "count1", 0),
-                                                       CtcReportHelper::getExecutionCounter(attributes, "count2", 0)));
+        addProbe(line, std::make_shared<DecisionProbe>(line, CtcReportHelper::getExecutionCounter(attributes.count1, 0),
+                                                       CtcReportHelper::getExecutionCounter(attributes.count2, 0)));
     } else if (type == "mcdc") {
         processMcDcProbe(attributes, line);
     } else if (type.starts_with(MULTI_CONDITION_PREFIX)) {
@@ -281,7 +286,10 @@ void CtcReportHandler::processProbeForProbeBasedCoverage(const Attributes& attri
 }
 
 void CtcReportHandler::addProbe(int line, std::shared_ptr<CoverageProbeBase> probe) {
-    coverageInfoRetriever_.getOrCreateProbeCoverageInfo(*currentSourceFileName_).addProbe(probe);
+    if (currentProbeCoverage_ == nullptr) {
+        currentProbeCoverage_ = &coverageInfoRetriever_.getOrCreateProbeCoverageInfo(*currentSourceFileName_);
+    }
+    currentProbeCoverage_->addProbe(probe);
     coverageProbesByLine_.insert_or_assign(line, std::move(probe));
 }
 
@@ -296,24 +304,26 @@ DecisionProbe* CtcReportHandler::getDecisionProbe(int line) const {
     return decision;
 }
 
-void CtcReportHandler::processMcDcProbe(const Attributes& attributes, int line) {
+void CtcReportHandler::processMcDcProbe(const ProbeAttributes& attributes, int line) {
     DecisionProbe* decision = getDecisionProbe(line);
     if (decision == nullptr) {
         return;
     }
-    int alarmed = CtcReportHelper::getExecutionCounter(attributes, "alarmed", 0);
-    decision->addCondition(McDcCondition(alarmed == 0, optionalText(attributes.getValue("descr"))));
+    std::int64_t alarmed = CtcReportHelper::getExecutionCounter(attributes.alarmed, 0);
+    decision->addCondition(McDcCondition(alarmed == 0, optionalText(attributes.descr)));
 }
 
-void CtcReportHandler::processMultiConditionProbe(const Attributes& attributes, int line, std::string_view type) {
+void CtcReportHandler::processMultiConditionProbe(const ProbeAttributes& attributes, int line,
+                                                  std::string_view type) {
     DecisionProbe* decision = getDecisionProbe(line);
     if (decision == nullptr) {
         return;
     }
     bool decisionValue = StringUtils::stripPrefix(type, MULTI_CONDITION_PREFIX) == "t";
-    int executionCount = CtcReportHelper::getExecutionCounter(attributes, decisionValue ? "count1" : "count2", 0);
+    std::int64_t executionCount =
+        CtcReportHelper::getExecutionCounter(decisionValue ? attributes.count1 : attributes.count2, 0);
     decision->addConfiguration(
-        DecisionProbeConfiguration(decisionValue, executionCount, optionalText(attributes.getValue("descr"))));
+        DecisionProbeConfiguration(decisionValue, executionCount, optionalText(attributes.descr)));
 }
 
 }  // namespace quorvane::formats::ctc

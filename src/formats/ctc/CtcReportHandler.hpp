@@ -13,6 +13,7 @@
 #include "model/ELineCoverage.hpp"
 #include "model/LineCoverageInfo.hpp"
 #include "foundation/xml/DefaultHandler.hpp"
+#include "formats/ctc/ProbeAttributes.hpp"
 #include "formats/ctc/ProbeInfo.hpp"
 #include "formats/ctc/ProcessedLines.hpp"
 
@@ -41,9 +42,10 @@ private:
 
     void startFunction(const Attributes& attributes);
     void switchSourceFile(std::string path);
-    void handleSourceSwitch(const Attributes& attributes, std::string_view rawType);
-    void processProbeElement(const Attributes& attributes);
-    std::optional<ProbeInfo> createProbeInfo(const Attributes& attributes, std::string_view type);
+    void handleSourceSwitch(const ProbeAttributes& attributes, std::string_view rawType);
+    void processProbeElement(const ProbeAttributes& attributes);
+    std::optional<ProbeInfo> createProbeInfo(const ProbeAttributes& attributes, std::optional<int> line,
+                                             std::string_view type);
     void processBlockEndProbeType(const ProbeInfo& end);
     bool isBlockEndProbeType(std::string_view type) const;
     bool isCaseOnTopOfStack() const;
@@ -54,11 +56,11 @@ private:
     void assertEmptyProbeStack() const;
 
     // The probe pass.
-    void processProbeForProbeBasedCoverage(const Attributes& attributes, std::string_view type);
+    void processProbeForProbeBasedCoverage(const ProbeAttributes& attributes, int line, std::string_view type);
     void addProbe(int line, std::shared_ptr<quorvane::model::CoverageProbeBase> probe);
     quorvane::model::DecisionProbe* getDecisionProbe(int line) const;
-    void processMcDcProbe(const Attributes& attributes, int line);
-    void processMultiConditionProbe(const Attributes& attributes, int line, std::string_view type);
+    void processMcDcProbe(const ProbeAttributes& attributes, int line);
+    void processMultiConditionProbe(const ProbeAttributes& attributes, int line, std::string_view type);
 
     /** "For [Report File = ..., Source File Name = ..., Method Name = ..." as messages begin. */
     std::string contextText() const;
@@ -72,6 +74,8 @@ private:
         coverageProbesByLine_;
     quorvane::model::CoverageInfoRetriever& coverageInfoRetriever_;
     quorvane::model::LineCoverageInfo* currentLineCoverage_ = nullptr;
+    // The probes of the current file, looked up at its first probe; entries never move.
+    quorvane::model::ProbeCoverageInfo* currentProbeCoverage_ = nullptr;
     std::vector<ProbeInfo> probeStack_;
     ProcessedLines processedLines_;
     std::unordered_map<int, ProbeInfo> branchedProbeInfoWithNestingInformation_;

@@ -5,12 +5,12 @@
 
 #include "foundation/reflect/EnumUtils.hpp"
 #include "foundation/text/DecimalNumberParser.hpp"
+#include "formats/common/ReportLineNumbers.hpp"
 
 namespace quorvane::formats::ctc {
 
 using quorvane::model::ELineCoverage;
 using quorvane::foundation::reflect::EnumUtils;
-using quorvane::foundation::xml::Attributes;
 using quorvane::foundation::text::DecimalNumberParser;
 using quorvane::foundation::text::ENumberParseStatus;
 using EExecutionInfo = ProbeInfo::EExecutionInfo;
@@ -53,26 +53,39 @@ bool CtcReportHelper::isBlockEnd(std::string_view type) {
            type == "lambda_end_nr";
 }
 
-int CtcReportHelper::getExecutionCounter(const Attributes& attributes, std::string_view name, int defaultValue) {
-    auto text = attributes.getValue(name);
+std::int64_t CtcReportHelper::getExecutionCounter(std::optional<std::string_view> text, std::int64_t defaultValue) {
     if (!text) {
         return defaultValue;
     }
-    std::int32_t value = 0;
+    std::int64_t value = 0;
     switch (DecimalNumberParser::parse(*text, value)) {
         case ENumberParseStatus::OK:
             return value;
         case ENumberParseStatus::OUT_OF_RANGE:
-            return text->starts_with('-') ? std::numeric_limits<std::int32_t>::min()
-                                          : std::numeric_limits<std::int32_t>::max();
+            return text->starts_with('-') ? std::numeric_limits<std::int64_t>::min()
+                                          : std::numeric_limits<std::int64_t>::max();
         case ENumberParseStatus::NOT_A_NUMBER:
             break;
     }
     return defaultValue;
 }
 
-int CtcReportHelper::getIntegerAttribute(const Attributes& attributes, std::string_view name, int defaultValue) {
-    auto text = attributes.getValue(name);
+std::optional<int> CtcReportHelper::getLine(std::optional<std::string_view> text) {
+    if (!text) {
+        return std::nullopt;
+    }
+    std::int32_t line = 0;
+    if (DecimalNumberParser::parse(*text, line) == ENumberParseStatus::OK && line >= 0) {
+        return line;
+    }
+    if (quorvane::formats::common::ReportLineNumbers::isOutOfRange(*text)) {
+        quorvane::formats::common::ReportLineNumbers::throwOutOfRange(
+            *text, quorvane::formats::common::ReportLineNumbers::attributePlace("probe", "line"));
+    }
+    return std::nullopt;
+}
+
+int CtcReportHelper::getInteger(std::optional<std::string_view> text, int defaultValue) {
     std::int32_t value = 0;
     if (!text || DecimalNumberParser::parse(*text, value) != ENumberParseStatus::OK) {
         return defaultValue;
@@ -80,8 +93,8 @@ int CtcReportHelper::getIntegerAttribute(const Attributes& attributes, std::stri
     return value;
 }
 
-EExecutionInfo CtcReportHelper::getExecutionInfoFromAttribute(const Attributes& attributes, std::string_view name) {
-    return ProbeInfo::fromInt(getExecutionCounter(attributes, name, -1));
+EExecutionInfo CtcReportHelper::getExecutionInfo(std::optional<std::string_view> text) {
+    return ProbeInfo::fromInt(getExecutionCounter(text, -1));
 }
 
 ELineCoverage CtcReportHelper::determineLineCoverageForLoopAndBranchConstruct(EExecutionInfo executedWithTrueValue,

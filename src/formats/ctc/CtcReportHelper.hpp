@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include <string_view>
 
 #include "model/ELineCoverage.hpp"
-#include "foundation/xml/Attributes.hpp"
 #include "formats/ctc/ProbeInfo.hpp"
 
 namespace quorvane::formats::ctc {
@@ -33,21 +35,23 @@ public:
     static bool isBlockEnd(std::string_view type);
 
     /**
-     * The attribute as a decimal integer with optional sign; the default when absent or not
-     * such a number. A count beyond the 32-bit range stands at the nearest bound, so a
-     * statement run more often than that still counts as run.
+     * An attribute's text as a decimal integer with optional sign; the default when absent
+     * or not such a number. A count beyond the 64-bit range stands at the nearest bound, so
+     * a statement run more often than that still counts as run.
      */
-    static int getExecutionCounter(const quorvane::foundation::xml::Attributes& attributes, std::string_view name,
-                                   int defaultValue);
+    static std::int64_t getExecutionCounter(std::optional<std::string_view> text, std::int64_t defaultValue);
     /**
-     * The attribute as a signed 32-bit decimal integer; the default when absent, not a
-     * number or outside that range (line numbers and nesting depths).
+     * A probe's "line": none when absent or not a number; a number outside the line range
+     * is the ReportParserException of the shared line rule.
      */
-    static int getIntegerAttribute(const quorvane::foundation::xml::Attributes& attributes, std::string_view name,
-                                   int defaultValue);
+    static std::optional<int> getLine(std::optional<std::string_view> text);
+    /**
+     * An attribute's text as a signed 32-bit decimal integer; the default when absent, not
+     * a number or outside that range (nesting depths).
+     */
+    static int getInteger(std::optional<std::string_view> text, int defaultValue);
     /** fromInt of the counter, -1 when absent. */
-    static ProbeInfo::EExecutionInfo getExecutionInfoFromAttribute(
-        const quorvane::foundation::xml::Attributes& attributes, std::string_view name);
+    static ProbeInfo::EExecutionInfo getExecutionInfo(std::optional<std::string_view> text);
 
     /** The verdict of a construct with two outcomes: loops count when their body ran, branches need both ways. */
     static quorvane::model::ELineCoverage determineLineCoverageForLoopAndBranchConstruct(

@@ -4,7 +4,7 @@
 
 namespace quorvane::formats::ctc {
 
-ProbeInfo::EExecutionInfo ProbeInfo::fromInt(int value) {
+ProbeInfo::EExecutionInfo ProbeInfo::fromInt(std::int64_t value) {
     if (value == -1) {
         return EExecutionInfo::NO_INFORMATION;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -19,7 +21,7 @@ public:
     };
 
     /** -1 is no information, 0 not executed, 1 and more executed; below -1 an IllegalArgumentException. */
-    static EExecutionInfo fromInt(int value);
+    static EExecutionInfo fromInt(std::int64_t value);
 
     ProbeInfo(EExecutionInfo executedWithTrueValue, EExecutionInfo executedWithFalseValue, int lineNumber,
               int nestingDepth, std::string type)

@@ -2,7 +2,7 @@
 
 #include "foundation/errors/BraskAssert.hpp"
 #include "foundation/lines/CompactLines.hpp"
-#include "foundation/text/DecimalNumberParser.hpp"
+#include "formats/common/ReportLineNumbers.hpp"
 
 namespace quorvane::formats::dotcover {
 
@@ -34,32 +34,34 @@ void DotCoverXmlHandler::startFile(const Attributes& attributes) {
 void DotCoverXmlHandler::startStatement(const Attributes& attributes) {
     std::string_view fileIndex = getRequiredAttribute(attributes, "FileIndex");
     bool covered = getRequiredAttribute(attributes, "Covered") == "True";
-    int startLine = quorvane::foundation::text::DecimalNumberParser::parseInt32(getRequiredAttribute(attributes, "Line"));
+    using quorvane::formats::common::ReportLineNumbers;
+    int startLine =
+        ReportLineNumbers::parse(getRequiredAttribute(attributes, "Line"), ReportLineNumbers::attributePlace("Statement", "Line"));
     std::optional<std::string_view> endLineText = attributes.getValue("EndLine");
-    int endLine = endLineText ? quorvane::foundation::text::DecimalNumberParser::parseInt32(*endLineText) : startLine;
+    int endLine =
+        endLineText ? ReportLineNumbers::parse(*endLineText, ReportLineNumbers::attributePlace("Statement", "EndLine"))
+                    : startLine;
     if (endLine < startLine) {
         return;
     }
     FileIndexEntry& entry = entryFor(fileIndex);
-    (covered ? entry.covered : entry.uncovered).spans.push_back({startLine, endLine});
+    (covered ? entry.covered : entry.uncovered).push_back({startLine, endLine});
 }
 
 DotCoverXmlHandler::FileIndexEntry& DotCoverXmlHandler::entryFor(std::string_view fileIndex) {
-    FileIndexEntry& entry = fileIndexes_[std::string(fileIndex)];
-    if (!entry.pending) {
-        entry.pending = true;
-        pendingEntries_.push_back(&entry);
+    auto [found, added] = fileIndexes_.try_emplace(std::string(fileIndex));
+    if (added) {
+        entriesInOrder_.push_back(&found->second);
     }
-    return entry;
+    return found->second;
 }
 
 void DotCoverXmlHandler::flush() {
-    std::vector<FileIndexEntry*> pending;
-    pending.swap(pendingEntries_);
-    for (FileIndexEntry* entry : pending) {
-        entry->pending = false;
+    for (FileIndexEntry* entry : entriesInOrder_) {
         flush(*entry);
     }
+    entriesInOrder_.clear();
+    fileIndexes_.clear();
 }
 
 void DotCoverXmlHandler::flush(FileIndexEntry& entry) {
@@ -67,27 +69,20 @@ void DotCoverXmlHandler::flush(FileIndexEntry& entry) {
         return;
     }
     LineCoverageInfo& info = retriever_.getOrCreateLineCoverageInfo(*entry.fileName);
-    if (entry.flushedTo != &info) {
-        entry.flushedTo = &info;
-        entry.covered.flushed = 0;
-        entry.uncovered.flushed = 0;
-    }
     // The stronger state wins, so the order of the two kinds does not matter.
-    addUnflushedLines(entry.covered, info, ELineCoverage::FULLY_COVERED);
-    addUnflushedLines(entry.uncovered, info, ELineCoverage::NOT_COVERED);
+    addLines(entry.covered, info, ELineCoverage::FULLY_COVERED);
+    addLines(entry.uncovered, info, ELineCoverage::NOT_COVERED);
 }
 
-void DotCoverXmlHandler::addUnflushedLines(SpanList& list, LineCoverageInfo& info, ELineCoverage coverage) {
-    if (list.flushed == list.spans.size()) {
+void DotCoverXmlHandler::addLines(const SpanList& list, LineCoverageInfo& info, ELineCoverage coverage) {
+    if (list.empty()) {
         return;
     }
     quorvane::foundation::lines::CompactLines lines;
-    for (std::size_t i = list.flushed; i < list.spans.size(); ++i) {
-        // A negative line is an IndexOutOfBoundsException here.
-        lines.addRange(list.spans[i].start, list.spans[i].end);
+    for (const LineSpan& span : list) {
+        lines.addRange(span.start, span.end);
     }
     info.addLineCoverage(lines, coverage);
-    list.flushed = list.spans.size();
 }
 
 std::string_view DotCoverXmlHandler::getRequiredAttribute(const Attributes& attributes, std::string_view name) {

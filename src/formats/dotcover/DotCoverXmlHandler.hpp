@@ -19,8 +19,8 @@ namespace quorvane::formats::dotcover {
  * file index, covered exactly when `Covered` is "True". Nothing reaches the registry
  * before a `Root` element ends: then every file of the table is registered and gets the
  * lines of its index. Statements of an index without a file entry are kept back (a later
- * file entry may still name it). The collected tables are kept, so every further end of a
- * `Root` element applies them again; only what changed since the last one is merged anew.
+ * file entry of the same Root may still name it). The end of a `Root` element empties the
+ * tables, so what one `Root` holds is never filed again under a later one's file names.
  */
 class DotCoverXmlHandler : public quorvane::foundation::xml::OfflineSaxHandlerBase {
 public:
@@ -38,39 +38,31 @@ private:
         int end;
     };
 
-    /** Statement lines of one kind for a file index, and how many of them are in the registry already. */
-    struct SpanList {
-        std::vector<LineSpan> spans;
-        std::size_t flushed = 0;
-    };
+    using SpanList = std::vector<LineSpan>;
 
     /** Everything known about one file index. */
     struct FileIndexEntry {
         std::optional<std::string> fileName;
         SpanList covered;
         SpanList uncovered;
-        // The registry entry the flushed spans went to; a new file name starts over.
-        quorvane::model::LineCoverageInfo* flushedTo = nullptr;
-        bool pending = false;
     };
 
     void startFile(const quorvane::foundation::xml::Attributes& attributes);
     void startStatement(const quorvane::foundation::xml::Attributes& attributes);
-    /** Moves what changed since the last end of a Root element into the registry. */
+    /** Moves the collected tables into the registry and empties them. */
     void flush();
     void flush(FileIndexEntry& entry);
     FileIndexEntry& entryFor(std::string_view fileIndex);
 
     static std::string_view getRequiredAttribute(const quorvane::foundation::xml::Attributes& attributes,
                                                  std::string_view name);
-    static void addUnflushedLines(SpanList& list, quorvane::model::LineCoverageInfo& info,
+    static void addLines(const SpanList& list, quorvane::model::LineCoverageInfo& info,
                                   quorvane::model::ELineCoverage coverage);
 
     quorvane::model::CoverageInfoRetriever& retriever_;
     std::unordered_map<std::string, FileIndexEntry> fileIndexes_;
-    // Entries changed since the last flush, in the order they first changed; node-based
-    // storage keeps the pointers valid.
-    std::vector<FileIndexEntry*> pendingEntries_;
+    // The entries in the order they were first named; node-based storage keeps the pointers valid.
+    std::vector<FileIndexEntry*> entriesInOrder_;
 };
 
 }  // namespace quorvane::formats::dotcover

@@ -8,6 +8,7 @@
 #include "foundation/text/StringUtils.hpp"
 #include "formats/ReportParserException.hpp"
 #include "foundation/text/DecimalNumberParser.hpp"
+#include "formats/common/ReportLineNumbers.hpp"
 #include "formats/common/ReportLines.hpp"
 
 namespace quorvane::formats::gcov {
@@ -18,6 +19,7 @@ using quorvane::foundation::text::LineSplitter;
 using quorvane::foundation::text::StringUtils;
 using quorvane::foundation::text::DecimalNumberParser;
 using quorvane::foundation::text::ENumberParseStatus;
+using quorvane::formats::common::ReportLineNumbers;
 
 namespace {
 
@@ -111,16 +113,12 @@ void GcovReportHandler::handleLines(std::string_view text) {
             digitsEnd != lineNumberText.data() + lineNumberText.size()) {
             status = DecimalNumberParser::parse(lineNumberText, lineNumber);
         }
-        // A field that is no 32-bit number is no source line: for example the block lines of
-        // "gcov -a", or digits beyond 32 bits.
-        if (status != ENumberParseStatus::OK || lineNumber < std::numeric_limits<int>::min() ||
-            lineNumber > std::numeric_limits<int>::max()) {
+        // A field that is no number is no source line: for example the block lines of "gcov -a".
+        if (status == ENumberParseStatus::NOT_A_NUMBER) {
             continue;
         }
-        if (lineNumber < 0) {  // a 32-bit number, but no line a line set can hold
-            throw ReportParserException("Parser error. The line number " +
-                                        DecimalNumberParser::quoteForMessage(lineNumberText) + " in line " +
-                                        std::to_string(index) + " is outside the line range 0 to 2147483647.");
+        if (status == ENumberParseStatus::OUT_OF_RANGE || lineNumber < 0 || lineNumber > ReportLineNumbers::LARGEST_LINE) {
+            ReportLineNumbers::throwOutOfRange(lineNumberText, ReportLineNumbers::reportLinePlace(index));
         }
         if (lineNumber == 0) {
             if (fields.rest.starts_with(SOURCE_HEADER)) {
@@ -145,11 +143,6 @@ void GcovReportHandler::updateCoverageInfo(std::string_view countText, int lineN
     if (countText == "-") {
         return;  // no code on the line
     }
-    // "#####" never ran; "=====" never ran and is reachable only by an exceptional path.
-    if (countText.starts_with('#') || countText.starts_with('=')) {
-        pendingLines_.notCovered.add(lineNumber);
-        return;
-    }
     std::size_t taken = 0;
     std::size_t notTaken = 0;
     // The prefixes hold no line terminator, so the rest of the text starts with one exactly
@@ -164,12 +157,29 @@ void GcovReportHandler::updateCoverageInfo(std::string_view countText, int lineN
             break;
         }
     }
-    (taken >= 1 && notTaken >= 1 ? pendingLines_.partiallyCovered : pendingLines_.fullyCovered).add(lineNumber);
+    PendingLines& pending = taken + notTaken > 0 ? entriesWithBranches_ : entriesWithoutBranches_;
+    // "#####" never ran; "=====" never ran and is reachable only by an exceptional path.
+    if (countText.starts_with('#') || countText.starts_with('=')) {
+        pending.notCovered.add(lineNumber);
+    } else {
+        (taken >= 1 && notTaken >= 1 ? pending.partiallyCovered : pending.fullyCovered).add(lineNumber);
+    }
 }
 
 void GcovReportHandler::mergePendingLines() {
     if (currentCoverageInfo_ == nullptr) {
         return;
+    }
+    // gcov writes branch lines only under the instantiations of a template or inline copy,
+    // never under the summed entry of the same line: where some entries of a line have
+    // them, those alone tell the line's state.
+    CompactLines linesWithBranches = entriesWithBranches_.fullyCovered.copy();
+    linesWithBranches.addAll(entriesWithBranches_.partiallyCovered);
+    linesWithBranches.addAll(entriesWithBranches_.notCovered);
+    if (!linesWithBranches.isEmpty()) {
+        entriesWithoutBranches_.fullyCovered.removeAll(linesWithBranches);
+        entriesWithoutBranches_.partiallyCovered.removeAll(linesWithBranches);
+        entriesWithoutBranches_.notCovered.removeAll(linesWithBranches);
     }
     auto merge = [this](CompactLines& lines, ELineCoverage coverage) {
         if (!lines.isEmpty()) {
@@ -177,9 +187,11 @@ void GcovReportHandler::mergePendingLines() {
             lines = CompactLines();
         }
     };
-    merge(pendingLines_.fullyCovered, ELineCoverage::FULLY_COVERED);
-    merge(pendingLines_.partiallyCovered, ELineCoverage::PARTIALLY_COVERED);
-    merge(pendingLines_.notCovered, ELineCoverage::NOT_COVERED);
+    for (PendingLines* pending : {&entriesWithBranches_, &entriesWithoutBranches_}) {
+        merge(pending->fullyCovered, ELineCoverage::FULLY_COVERED);
+        merge(pending->partiallyCovered, ELineCoverage::PARTIALLY_COVERED);
+        merge(pending->notCovered, ELineCoverage::NOT_COVERED);
+    }
 }
 
 }  // namespace quorvane::formats::gcov

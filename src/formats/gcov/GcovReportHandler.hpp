@@ -30,7 +30,7 @@ public:
     void handleReport(std::string_view text);
 
 private:
-    /** The states of the current file's lines read since the last merge into its coverage. */
+    /** States of the current section's lines, read since the last merge into the file's coverage. */
     struct PendingLines {
         quorvane::foundation::lines::CompactLines fullyCovered;
         quorvane::foundation::lines::CompactLines partiallyCovered;
@@ -43,16 +43,20 @@ private:
     void updateCoverageInfo(std::string_view countText, int lineNumber,
                             quorvane::foundation::text::LineSplitter following);
     /**
-     * Merges the pending line states into the current file's coverage. A line's merged
-     * state does not depend on the order of its records (covered outranks partly covered,
-     * which outranks not covered), so collecting a file's lines first gives the result of
-     * merging each at once, at a fraction of the cost.
+     * Merges the pending line states of the section into the current file's coverage: a
+     * line that has entries with branch lines takes the strongest of those, any other line
+     * the strongest of its entries. A line's merged state does not depend on the order of
+     * its records (covered outranks partly covered, which outranks not covered), so
+     * collecting a section's lines first gives the result of merging each at once, at a
+     * fraction of the cost.
      */
     void mergePendingLines();
 
     quorvane::model::CoverageInfoRetriever& lineCoverageInfoRetriever_;
     quorvane::model::LineCoverageInfo* currentCoverageInfo_ = nullptr;
-    PendingLines pendingLines_;
+    // A line's entries with branch lines, and those without, in the current Source section.
+    PendingLines entriesWithBranches_;
+    PendingLines entriesWithoutBranches_;
 };
 
 }  // namespace quorvane::formats::gcov

@@ -104,7 +104,7 @@ void GolangCoverageReportParser::parseLine(std::string_view line, std::size_t li
         logger().warn("Could not parse line {} which is not in expected format!", lineIndex + 1);
         return;
     }
-    recorder.addExecutedBlock(block.path, block.startLine, block.endLine, block.count);
+    recorder.addExecutedBlock(block.path, block.startLine, block.endLine, block.count, lineIndex + 1);
 }
 
 }  // namespace quorvane::formats::golang

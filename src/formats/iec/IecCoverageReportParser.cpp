@@ -79,7 +79,7 @@ void IecCoverageReportParser::parseCoverageReport(std::string_view reportContent
         }
         path.assign(block.path);
         std::replace(path.begin(), path.end(), '\\', '/');
-        recorder.addExecutedBlock(path, block.startLine, block.endLine, block.count);
+        recorder.addExecutedBlock(path, block.startLine, block.endLine, block.count, lineNumber);
     }
 }
 

@@ -34,7 +34,8 @@ struct CsvRowReader::Callbacks {
     }
 };
 
-CsvRowReader::CsvRowReader(std::string_view text) : text_(text), parser_(std::make_unique<csv_parser>()) {
+CsvRowReader::CsvRowReader(RowConsumer consumer)
+    : consumer_(std::move(consumer)), parser_(std::make_unique<csv_parser>()) {
     if (csv_init(parser_.get(), CSV_STRICT | CSV_STRICT_FINI | CSV_EMPTY_IS_NULL) != 0) {
         throw quorvane::foundation::errors::IOException("The CSV reader could not be set up");
     }
@@ -43,41 +44,37 @@ CsvRowReader::CsvRowReader(std::string_view text) : text_(text), parser_(std::ma
 
 CsvRowReader::~CsvRowReader() { csv_free(parser_.get()); }
 
-bool CsvRowReader::readRow(Row& row) {
-    while (completedRows_.empty()) {
-        if (failure_) {
-            raiseFailure(*failure_);
-        }
-        if (!parseNextPiece()) {
-            return false;
-        }
-    }
-    row = std::move(completedRows_.front());
-    completedRows_.pop_front();
-    ++rowNumber_;
-    return true;
-}
-
-bool CsvRowReader::parseNextPiece() {
-    if (finished_) {
-        return false;
-    }
-    if (position_ == text_.size()) {
-        finished_ = true;
-        if (csv_fini(parser_.get(), Callbacks::endOfCell, Callbacks::endOfRow, this) != 0) {
+void CsvRowReader::read(std::string_view piece) {
+    // The rows are handed on between chunks, never from inside libcsv's callbacks.
+    for (std::size_t position = 0; position < piece.size() && !failure_;) {
+        std::size_t length = std::min(CHUNK_SIZE, piece.size() - position);
+        std::size_t parsed =
+            csv_parse(parser_.get(), piece.data() + position, length, Callbacks::endOfCell, Callbacks::endOfRow, this);
+        position += length;
+        if (parsed != length) {
             failure_ = csv_error(parser_.get());
         }
-        return true;
+        deliverRows();
     }
-    std::size_t length = std::min(CHUNK_SIZE, text_.size() - position_);
-    std::size_t parsed =
-        csv_parse(parser_.get(), text_.data() + position_, length, Callbacks::endOfCell, Callbacks::endOfRow, this);
-    position_ += length;
-    if (parsed != length) {
-        finished_ = true;
+}
+
+void CsvRowReader::finish() {
+    if (!failure_ && csv_fini(parser_.get(), Callbacks::endOfCell, Callbacks::endOfRow, this) != 0) {
         failure_ = csv_error(parser_.get());
     }
-    return true;
+    deliverRows();
+}
+
+void CsvRowReader::deliverRows() {
+    while (!completedRows_.empty()) {
+        Row row = std::move(completedRows_.front());
+        completedRows_.pop_front();
+        ++rowNumber_;
+        consumer_(row);
+    }
+    if (failure_) {
+        raiseFailure(*failure_);
+    }
 }
 
 void CsvRowReader::raiseFailure(int status) const {

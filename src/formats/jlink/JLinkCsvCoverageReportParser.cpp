@@ -13,6 +13,8 @@
 #include "formats/ReportParserException.hpp"
 #include "formats/jlink/CsvReaderException.hpp"
 #include "foundation/text/DecimalNumberParser.hpp"
+#include "formats/common/ReportFilePieces.hpp"
+#include "formats/common/ReportLineNumbers.hpp"
 
 namespace quorvane::formats::jlink {
 
@@ -21,16 +23,17 @@ using quorvane::model::ELineCoverage;
 using quorvane::model::LineCoverageInfo;
 using quorvane::foundation::text::DecimalNumberParser;
 using quorvane::foundation::text::ENumberParseStatus;
+using quorvane::formats::common::ReportFilePieces;
 using Row = CsvRowReader::Row;
 
 const JLinkCsvCoverageReportParser::CellConversions JLinkCsvCoverageReportParser::SOURCE_LINE_PROCESSORS = {
-    ECellConversion::OPTIONAL_TEXT,  ECellConversion::REQUIRED_INT32, ECellConversion::REQUIRED_TEXT,
+    ECellConversion::OPTIONAL_TEXT,  ECellConversion::REQUIRED_LINE, ECellConversion::TEXT,
     ECellConversion::REQUIRED_INT64, ECellConversion::REQUIRED_INT64, ECellConversion::REQUIRED_INT64,
     ECellConversion::REQUIRED_INT64, ECellConversion::REQUIRED_INT64, ECellConversion::REQUIRED_INT64,
 };
 
 const JLinkCsvCoverageReportParser::CellConversions JLinkCsvCoverageReportParser::FUNCTION_PROCESSORS = {
-    ECellConversion::REQUIRED_TEXT,  ECellConversion::REQUIRED_INT32, ECellConversion::REQUIRED_TEXT,
+    ECellConversion::REQUIRED_TEXT,  ECellConversion::REQUIRED_LINE, ECellConversion::REQUIRED_TEXT,
     ECellConversion::OPTIONAL_TEXT,  ECellConversion::REQUIRED_INT64, ECellConversion::REQUIRED_INT64,
     ECellConversion::REQUIRED_INT64, ECellConversion::REQUIRED_INT64, ECellConversion::REQUIRED_INT64,
 };
@@ -94,13 +97,19 @@ private:
 
     void convertCell(const std::optional<std::string>& cell, std::size_t column, std::size_t rowNumber) {
         ECellConversion conversion = conversions_[column];
-        if (conversion == ECellConversion::OPTIONAL_TEXT) {
+        if (conversion == ECellConversion::OPTIONAL_TEXT || conversion == ECellConversion::TEXT) {
             return;
         }
         if (!cell) {
             throw cellError(column, rowNumber, "must not be empty");
         }
-        if (conversion == ECellConversion::REQUIRED_INT32) {
+        if (conversion == ECellConversion::REQUIRED_LINE &&
+            quorvane::formats::common::ReportLineNumbers::isOutOfRange(*cell)) {
+            quorvane::formats::common::ReportLineNumbers::throwOutOfRange(
+                *cell, "in row " + std::to_string(rowNumber) + ", column " + std::to_string(column + 1) + " ('" +
+                           header_[column].value_or("") + "')");
+        }
+        if (conversion == ECellConversion::REQUIRED_LINE) {
             std::int32_t value = 0;
             if (DecimalNumberParser::parse(*cell, value) != ENumberParseStatus::OK) {
                 throw cellError(column, rowNumber,
@@ -143,59 +152,119 @@ std::optional<std::size_t> findCountColumn(const Row& header,
 
 }  // namespace
 
-void JLinkCsvCoverageReportParser::parseCoverageReport(std::string_view reportContent,
-                                                       CoverageInfoRetriever& retriever) {
-    try {
-        CsvRowReader reader(reportContent);
-        Row header;
-        reader.readRow(header);
-        if (headerMentions(header, getHeaderName(EJlinkCsvHeaderConstants::EXECUTABLE_SOURCE_LINES_COVERED))) {
-            parseCsv(reader, header, SOURCE_LINE_PROCESSORS, EJlinkCsvHeaderConstants::EXECUTABLE_SOURCE_LINES_COVERED,
-                     retriever);
-        } else if (headerMentions(header, getHeaderName(EJlinkCsvHeaderConstants::INSTRUCTIONS_COVERED))) {
-            parseCsv(reader, header, FUNCTION_PROCESSORS, EJlinkCsvHeaderConstants::INSTRUCTIONS_COVERED, retriever);
-        } else {
-            logger().error(
-                "Could not parse report in unsupported format. Quorvane can only parse Function and Source Line "
-                "Ozone coverage reports.");
+/**
+ * The state of one report: the header chooses the kind of report, every later row is
+ * checked, converted and recorded as it comes.
+ */
+class JLinkCsvCoverageReportParser::ReportRows {
+public:
+    explicit ReportRows(CoverageInfoRetriever& retriever)
+        : retriever_(retriever), reader_([this](Row& row) { take(row); }) {}
+
+    void read(std::string_view piece) { reader_.read(piece); }
+
+    void finish() {
+        reader_.finish();
+        if (!header_) {
+            throwUnsupportedFormat();  // no row at all: an empty or blank file, or one of only a byte-order mark
         }
+    }
+
+private:
+    void take(Row& row) {
+        if (!header_) {
+            chooseReportKind(row);
+        } else {
+            record(row);
+        }
+    }
+
+    void chooseReportKind(Row& header) {
+        // The export writes nine columns; fewer is another file, or one cut short.
+        if (header.size() != COLUMN_COUNT) {
+            throwUnsupportedFormat();
+        }
+        if (headerMentions(header, getHeaderName(EJlinkCsvHeaderConstants::EXECUTABLE_SOURCE_LINES_COVERED))) {
+            conversions_ = &SOURCE_LINE_PROCESSORS;
+            coverageColumn_ = EJlinkCsvHeaderConstants::EXECUTABLE_SOURCE_LINES_COVERED;
+        } else if (headerMentions(header, getHeaderName(EJlinkCsvHeaderConstants::INSTRUCTIONS_COVERED))) {
+            conversions_ = &FUNCTION_PROCESSORS;
+            coverageColumn_ = EJlinkCsvHeaderConstants::INSTRUCTIONS_COVERED;
+        } else {
+            throwUnsupportedFormat();
+        }
+        header_ = std::move(header);
+        countColumn_ = findCountColumn(*header_, *conversions_, getHeaderName(coverageColumn_));
+        converter_.emplace(*header_, *conversions_);
+    }
+
+    [[noreturn]] static void throwUnsupportedFormat() {
+        throw ReportParserException(
+            "Could not parse report in unsupported format. Quorvane can only parse Function and Source Line Ozone "
+            "coverage reports.");
+    }
+
+    void record(const Row& row) {
+        const std::size_t rowNumber = reader_.getRowNumber();
+        converter_->convert(row, rowNumber);
+        const std::optional<std::string>& path = row[PATH_COLUMN];
+        if (!path || path->empty()) {
+            logger().info("No path defined in current coverage line {}. Skipping.", rowNumber);
+            return;
+        }
+        if (!countColumn_) {
+            throw ReportParserException("Row " + std::to_string(rowNumber) +
+                                        " has no execution count: no column of counts is headed '" +
+                                        std::string(getHeaderName(coverageColumn_)) + "'");
+        }
+        // Rows of one file follow each other: its coverage is looked up once per run of rows.
+        if (currentInfo_ == nullptr || currentPath_ != *path) {
+            currentInfo_ = &retriever_.getOrCreateLineCoverageInfo(*path);
+            currentPath_ = *path;
+        }
+        auto line = static_cast<int>(converter_->integer(LINE_COLUMN));
+        ELineCoverage coverage =
+            converter_->integer(*countColumn_) < 1 ? ELineCoverage::NOT_COVERED : ELineCoverage::FULLY_COVERED;
+        currentInfo_->addLineCoverage(line, coverage);
+    }
+
+    CoverageInfoRetriever& retriever_;
+    CsvRowReader reader_;
+    std::optional<Row> header_;
+    const CellConversions* conversions_ = nullptr;
+    EJlinkCsvHeaderConstants coverageColumn_ = EJlinkCsvHeaderConstants::EXECUTABLE_SOURCE_LINES_COVERED;
+    std::optional<std::size_t> countColumn_;
+    std::optional<RowConverter> converter_;
+    std::string currentPath_;
+    LineCoverageInfo* currentInfo_ = nullptr;
+};
+
+template <class Reading>
+void JLinkCsvCoverageReportParser::readReport(CoverageInfoRetriever& retriever, Reading&& reading) {
+    try {
+        ReportRows rows(retriever);
+        reading(rows);
+        rows.finish();
     } catch (const quorvane::foundation::errors::IOException& e) {
         logger().error("Could not parse coverage report.");
         throw ReportParserException::fromCause(e);
     }
 }
 
-void JLinkCsvCoverageReportParser::parseCsv(CsvRowReader& reader, const Row& header,
-                                            const CellConversions& conversions,
-                                            EJlinkCsvHeaderConstants coverageColumn,
-                                            CoverageInfoRetriever& retriever) {
-    const std::optional<std::size_t> countColumn = findCountColumn(header, conversions, getHeaderName(coverageColumn));
-    RowConverter converter(header, conversions);
-    // Rows of one file follow each other: its coverage is looked up once per run of rows.
-    std::string currentPath;
-    LineCoverageInfo* currentInfo = nullptr;
-    Row row;
-    while (reader.readRow(row)) {
-        converter.convert(row, reader.getRowNumber());
-        const std::optional<std::string>& path = row[PATH_COLUMN];
-        if (!path || path->empty()) {
-            logger().info("No path defined in current coverage line {}. Skipping.", reader.getRowNumber());
-            continue;
-        }
-        if (!countColumn) {
-            throw ReportParserException("Row " + std::to_string(reader.getRowNumber()) +
-                                        " has no execution count: no column of counts is headed '" +
-                                        std::string(getHeaderName(coverageColumn)) + "'");
-        }
-        if (currentInfo == nullptr || currentPath != *path) {
-            currentInfo = &retriever.getOrCreateLineCoverageInfo(*path);
-            currentPath = *path;
-        }
-        auto line = static_cast<int>(converter.integer(LINE_COLUMN));
-        ELineCoverage coverage =
-            converter.integer(*countColumn) < 1 ? ELineCoverage::NOT_COVERED : ELineCoverage::FULLY_COVERED;
-        currentInfo->addLineCoverage(line, coverage);
+void JLinkCsvCoverageReportParser::parseCoverageReport(std::string_view reportContent,
+                                                       CoverageInfoRetriever& retriever) {
+    readReport(retriever, [&](ReportRows& rows) { rows.read(reportContent); });
+}
+
+void JLinkCsvCoverageReportParser::parseCoverageReportFile(const std::filesystem::path& file,
+                                                           CoverageInfoRetriever& retriever) {
+    if (!ReportFilePieces::isWorthReadingInPieces(file)) {
+        CoverageReportParserBase::parseCoverageReportFile(file, retriever);
+        return;
     }
+    readReport(retriever, [&](ReportRows& rows) {
+        ReportFilePieces::forEachPiece(file, [&](std::string_view piece) { rows.read(piece); });
+    });
 }
 
 }  // namespace quorvane::formats::jlink

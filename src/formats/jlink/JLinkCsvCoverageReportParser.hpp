@@ -23,10 +23,12 @@ public:
     enum class ECellConversion {
         /** Text, or absent. */
         OPTIONAL_TEXT,
+        /** Text; an empty cell, quoted or not, is the empty text. */
+        TEXT,
         /** Text; absent is an error. */
         REQUIRED_TEXT,
-        /** A signed 32-bit decimal integer. */
-        REQUIRED_INT32,
+        /** A line number: a decimal integer in the line range. */
+        REQUIRED_LINE,
         /** A signed 64-bit decimal integer. */
         REQUIRED_INT64,
     };
@@ -37,14 +39,23 @@ public:
     static const CellConversions SOURCE_LINE_PROCESSORS;
     static const CellConversions FUNCTION_PROCESSORS;
 
+    /**
+     * Reads the report. A first row that is no header of either kind (of another file, or
+     * cut short), and a text without any row, are a ReportParserException.
+     */
     void parseCoverageReport(std::string_view reportContent,
                              quorvane::model::CoverageInfoRetriever& retriever) override;
 
+    /** Reads a large report file in pieces, with the result of reading it whole. */
+    void parseCoverageReportFile(const std::filesystem::path& file,
+                                 quorvane::model::CoverageInfoRetriever& retriever) override;
+
 private:
-    /** Reads the rows after the header and records their coverage. */
-    static void parseCsv(CsvRowReader& reader, const CsvRowReader::Row& header, const CellConversions& conversions,
-                         EJlinkCsvHeaderConstants coverageColumn,
-                         quorvane::model::CoverageInfoRetriever& retriever);
+    class ReportRows;
+
+    /** Runs `reading` (which hands the text to the rows) and ends the report. */
+    template <class Reading>
+    static void readReport(quorvane::model::CoverageInfoRetriever& retriever, Reading&& reading);
 };
 
 }  // namespace quorvane::formats::jlink

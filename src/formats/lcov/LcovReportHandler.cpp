@@ -8,12 +8,14 @@
 #include "formats/lcov/LcovRecordScanner.hpp"
 #include "formats/ReportParserException.hpp"
 #include "foundation/text/DecimalNumberParser.hpp"
+#include "formats/common/ReportLineNumbers.hpp"
 #include "formats/common/ReportLines.hpp"
 
 namespace quorvane::formats::lcov {
 
 using quorvane::foundation::text::DecimalNumberParser;
 using quorvane::foundation::text::ENumberParseStatus;
+using quorvane::formats::common::ReportLineNumbers;
 
 namespace {
 
@@ -159,11 +161,10 @@ int LcovReportHandler::parseLineNumber(std::string_view text, std::size_t lineNu
     if (status == ENumberParseStatus::NOT_A_NUMBER) {
         failInteger(LINE_NUMBER, lineNumber, DecimalNumberParser::quoteForMessage(text) + " is not an integer.");
     }
-    if (status == ENumberParseStatus::OUT_OF_RANGE || value < 0 || value > std::numeric_limits<int>::max()) {
-        failInteger(LINE_NUMBER, lineNumber,
-                    DecimalNumberParser::quoteForMessage(text) + " is outside the line range 0 to 2147483647.");
+    if (status == ENumberParseStatus::OUT_OF_RANGE) {
+        ReportLineNumbers::throwOutOfRange(text, ReportLineNumbers::reportLinePlace(lineNumber));
     }
-    return static_cast<int>(value);
+    return ReportLineNumbers::checked(value, ReportLineNumbers::reportLinePlace(lineNumber));
 }
 
 std::int64_t LcovReportHandler::parseExecutionCount(std::string_view text, std::size_t lineNumber) {

@@ -12,6 +12,7 @@
 #include "formats/common/LineCoverageUtils.hpp"
 #include "foundation/text/LinePattern.hpp"
 #include "formats/common/ReportFilePieces.hpp"
+#include "formats/common/ReportLineNumbers.hpp"
 #include "formats/common/ReportLines.hpp"
 
 namespace quorvane::formats::simple {
@@ -26,6 +27,7 @@ using quorvane::foundation::text::DecimalNumberParser;
 using quorvane::formats::common::LineCoverageUtils;
 using quorvane::foundation::text::LinePattern;
 using quorvane::formats::common::ReportFilePieces;
+using quorvane::formats::common::ReportLineNumbers;
 using quorvane::formats::common::ReportLines;
 
 const LinePattern& methodAccurateAnnotationPattern() {
@@ -160,8 +162,9 @@ const char* SimpleCoverageReportParser::parseNumberedLine(const char* at, const 
 
 void SimpleCoverageReportParser::parseLine(CoverageInfoRetriever& retriever, std::size_t lineIndex, std::string_view line) {
     if (auto numbered = matchLineOrRange(line)) {
-        addLineCoverage(lineIndex, line, DecimalNumberParser::parseInt32(numbered->first),
-                        DecimalNumberParser::parseInt32(numbered->last));
+        const std::string place = ReportLineNumbers::reportLinePlace(lineIndex + 1);
+        addLineCoverage(lineIndex, line, ReportLineNumbers::parse(numbered->first, place),
+                        ReportLineNumbers::parse(numbered->last, place));
         return;
     }
     if (line.front() == '#') {

@@ -10,7 +10,9 @@
 #include "model/ELineCoverage.hpp"
 #include "model/LineCoverageInfo.hpp"
 #include "foundation/xml/DefaultHandler.hpp"
-#include "foundation/text/DecimalNumberParser.hpp"
+#include "formats/ReportParserException.hpp"
+#include "formats/common/ReportLineNumbers.hpp"
+#include "formats/common/ReportLines.hpp"
 #include "formats/common/XmlReportUtils.hpp"
 
 namespace quorvane::formats::trace32 {
@@ -19,6 +21,8 @@ using quorvane::model::CoverageInfoRetriever;
 using quorvane::model::ELineCoverage;
 using quorvane::model::LineCoverageInfo;
 using quorvane::foundation::xml::Attributes;
+using quorvane::formats::common::ReportLineNumbers;
+using quorvane::formats::common::ReportLines;
 
 /**
  * Follows the nesting of the export's elements by local name and records one line per
@@ -119,7 +123,8 @@ private:
     void endLineElement() {
         inLineElement_ = false;
         if (hasText_ && !inCovElement_) {
-            currentLine_ = quorvane::foundation::text::DecimalNumberParser::parseInt32(text_);
+            // Exports indent the number on lines of its own as well.
+            currentLine_ = ReportLineNumbers::parse(ReportLines::trimControlsAndBlanks(text_), "in element 'line'");
         }
         startText();
     }
@@ -137,6 +142,10 @@ private:
     }
 
     void addLineCoverageForCurrentLine() {
+        if (currentLine_ < 0) {
+            throw ReportParserException("Found a mixed element with a coverage tag but without a line number in "
+                                        "TRACE32 report");
+        }
         lineCoverageInfo_->addLineCoverage(currentLine_, getLineCoverageType());
     }
 
@@ -167,7 +176,7 @@ private:
     bool inLineElement_ = false;
     bool inCovElement_ = false;
 
-    // -1 until the element's `line` is read; a line recorded without one is refused as negative.
+    // -1 until the element's `line` is read.
     int currentLine_ = -1;
     std::optional<std::string> sourceCodeCoverageTag_;
     bool anyObjectCodeExecuted_ = false;

@@ -7,6 +7,7 @@
 #include "foundation/reflect/EnumValueMap.hpp"
 #include "foundation/errors/Exceptions.hpp"
 #include "foundation/xml/DefaultHandler.hpp"
+#include "formats/common/ReportLineNumbers.hpp"
 #include "formats/common/XmlReportUtils.hpp"
 
 namespace quorvane::formats::vs {
@@ -66,8 +67,8 @@ private:
 
     void handleRange(const Attributes& attributes) {
         int id = getIntValue(attributes, EAttribute::source_id);
-        int startLine = getIntValue(attributes, EAttribute::start_line);
-        int endLine = getIntValue(attributes, EAttribute::end_line);
+        int startLine = getLineValue(attributes, EAttribute::start_line);
+        int endLine = getLineValue(attributes, EAttribute::end_line);
         std::optional<std::string_view> covered = attributes.getValue(enumName(EAttribute::covered));
         if (!covered) {
             throw quorvane::foundation::errors::NullReferenceException("Attribute 'covered' is missing");
@@ -78,6 +79,10 @@ private:
 
     static int getIntValue(const Attributes& attributes, EAttribute attribute) {
         return XmlReportUtils::getIntAttribute(attributes, enumName(attribute));
+    }
+
+    static int getLineValue(const Attributes& attributes, EAttribute attribute) {
+        return quorvane::formats::common::ReportLineNumbers::fromAttribute(attributes, "range", enumName(attribute));
     }
 
     LookupBasedCoverageCreator& coverageCreator_;

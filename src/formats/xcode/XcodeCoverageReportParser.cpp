@@ -6,6 +6,7 @@
 #include "foundation/text/StringUtils.hpp"
 #include "foundation/text/DecimalNumberParser.hpp"
 #include "formats/common/LineFieldReader.hpp"
+#include "formats/common/ReportLineNumbers.hpp"
 #include "formats/common/ReportLines.hpp"
 
 namespace quorvane::formats::xcode {
@@ -53,7 +54,9 @@ void XcodeCoverageReportParser::parseCoverageReport(std::string_view reportConte
     // Another call may come with another registry, even one at the same address.
     cachedRetriever_ = nullptr;
     cachedCoverageInfo_ = nullptr;
+    reportLineNumber_ = 0;
     for (std::string_view line : LineSplitter(reportContent)) {
+        ++reportLineNumber_;
         processReportLine(line, retriever);
     }
     possiblyLogAndResetIgnoredCompositeStatementsForFile();
@@ -160,9 +163,11 @@ void XcodeCoverageReportParser::recordLine(int line, ELineCoverage coverage, Cov
     cachedCoverageInfo_->addLineCoverage(line, coverage);
 }
 
-int XcodeCoverageReportParser::parseLineNumber(std::string_view text) {
-    int value = 0;
-    return DecimalNumberParser::parse(text, value) == ENumberParseStatus::OK ? value : -1;
+int XcodeCoverageReportParser::parseLineNumber(std::string_view text) const {
+    if (text.empty()) {
+        return -1;
+    }
+    return quorvane::formats::common::ReportLineNumbers::parseInReportLine(text, reportLineNumber_);
 }
 
 std::int64_t XcodeCoverageReportParser::parseExecutionCount(std::string_view text) {

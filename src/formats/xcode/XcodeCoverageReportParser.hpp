@@ -40,7 +40,8 @@ private:
     void recordLine(int line, ELineCoverage coverage, CoverageInfoRetriever& retriever);
     bool isInCompositeStatement() const { return compositeStatementLine_ != -1; }
 
-    static int parseLineNumber(std::string_view text);
+    /** The line number, -1 for an empty field; one outside the line range is a ReportParserException. */
+    int parseLineNumber(std::string_view text) const;
     static std::int64_t parseExecutionCount(std::string_view text);
     static ELineCoverage getLineCoverage(std::int64_t count);
 
@@ -48,6 +49,9 @@ private:
     int compositeStatementLine_ = -1;
     std::optional<ELineCoverage> coverageForCompositeStatement_;
     std::int64_t ignoredCompositeStatementsLineCount_ = 0;
+
+    // The number of the report line being read, counted from 1.
+    std::size_t reportLineNumber_ = 0;
 
     // The current file's coverage in the registry of the running call, looked up once per file.
     CoverageInfoRetriever* cachedRetriever_ = nullptr;

@@ -1,5 +1,7 @@
 #include "foundation/reflect/EnumUtils.hpp"
 
+#include <algorithm>
+
 #include "foundation/text/UnicodeUtils.hpp"
 
 namespace quorvane::foundation::reflect {
@@ -34,8 +36,25 @@ char32_t fold(char32_t c) {
 }  // namespace
 
 bool EnumUtils::equalsIgnoreCase(std::string_view left, std::string_view right) {
-    std::size_t i = 0;
-    std::size_t j = 0;
+    // ASCII texts, the common case, compare byte by byte: an ASCII character folds only onto
+    // an ASCII letter. From the first byte beyond ASCII on, the general way decides.
+    auto isAscii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    std::size_t ascii = 0;
+    const std::size_t common = std::min(left.size(), right.size());
+    for (; ascii < common && isAscii(left[ascii]) && isAscii(right[ascii]); ++ascii) {
+        if (lower(left[ascii]) != lower(right[ascii])) {
+            return false;
+        }
+    }
+    auto asciiFromThere = [&](std::string_view text) {
+        return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(ascii), text.end(), isAscii);
+    };
+    if (asciiFromThere(left) && asciiFromThere(right)) {
+        return left.size() == right.size();
+    }
+    std::size_t i = ascii;
+    std::size_t j = ascii;
     while (i < left.size() && j < right.size()) {
         char32_t a = UnicodeUtils::decode(left, i);
         char32_t b = UnicodeUtils::decode(right, j);

@@ -166,11 +166,22 @@ TEST(ExtractBinarySizeCommandTest, WritesCompactJsonWithoutAbsentContent) {
     ProcessResult result = extract(map.string(), dump.string(), folder.path() / "out.json");
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(readFile(folder.path() / "out.json"), R"([{"path":"null/__TEXT/__text/obj/a.o/_a","metrics":{"size":8}}])");
+    EXPECT_EQ(result.err, "");
 
+    // A map without any sized symbol gives the same empty result, with a warning naming the map.
+    const std::string noSizes = "No symbol with a size found in {}: it may not be a linker map file with a Size column.\n";
     fs::path noSymbols = folder.writeFile("empty.map", "# Path: /tmp/app\n# Object files:\n");
     result = extract(noSymbols.string(), dump.string(), folder.path() / "empty.json");
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(readFile(folder.path() / "empty.json"), "[]");
+    EXPECT_EQ(result.err, std::string(noSizes).replace(noSizes.find("{}"), 2, noSymbols.string()));
+    // ld64.lld 14 writes no Size column.
+    fs::path withoutSizeColumn = folder.writeFile(
+        "lld14.map", "# Object files:\n[  1] /obj/a.o\n# Sections:\n# Address\tSegment\tSection\n0x1000\t__TEXT\t__text\n"
+                     "# Symbols:\n# Address\tFile  Name\n0x1000\t[  1] _a\n");
+    result = extract(withoutSizeColumn.string(), dump.string(), folder.path() / "lld14.json");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, std::string(noSizes).replace(noSizes.find("{}"), 2, withoutSizeColumn.string()));
 }
 
 TEST(ExtractBinarySizeCommandTest, KeepsMapOrderOverManyEntries) {

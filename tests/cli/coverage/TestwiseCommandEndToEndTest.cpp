@@ -20,7 +20,8 @@ using quorvane::tests::support::ProcessRunner;
 using quorvane::tests::support::TemporaryDirectory;
 using testing::HasSubstr;
 
-constexpr const char* COULD_NOT_PROCESS = "Could not process coverage with test info from metadata.json\n";
+// Followed by the test's metadata.json and the reason.
+constexpr const char* COULD_NOT_PROCESS = "Could not process coverage with test info from metadata.json ";
 
 ProcessResult testwise(const fs::path& output, const std::vector<fs::path>& inputs,
                     const std::vector<std::string>& extra = {}) {
@@ -122,12 +123,16 @@ TEST(TestwiseCommandEndToEndTest, BadInputsEndTheRunWithoutOutput) {
     };
     const std::string good = R"({"testInfo":{"uniformPath":"T","duration":1,"result":"PASSED"}})";
     const std::vector<Case> cases = {
-        {"lower-case result", R"({"testInfo":{"result":"passed"}})", {}, COULD_NOT_PROCESS},
-        {"unknown property", R"({"testInfo":{"uniformPath":"T","owner":"me"}})", {}, COULD_NOT_PROCESS},
-        {"unknown root property", R"({"testInfo":{},"version":2})", {}, COULD_NOT_PROCESS},
-        {"no test info", "{}", {{"SIMPLE/r", "a.c\n1\n"}}, COULD_NOT_PROCESS},
-        {"malformed line range", R"({"testInfo":{"coverage":{"f":"1,,x"}}})", {}, COULD_NOT_PROCESS},
-        {"unreadable report", good, {{"LCOV/r.info", "DA:1,1\n"}}, COULD_NOT_PROCESS},
+        {"lower-case result", R"({"testInfo":{"result":"passed"}})", {},
+         "JsonProcessingException: Cannot read ETestExecutionResult from \"passed\""},
+        {"unknown property", R"({"testInfo":{"uniformPath":"T","owner":"me"}})", {},
+         "JsonProcessingException: Unrecognized field \"owner\""},
+        {"unknown root property", R"({"testInfo":{},"version":2})", {},
+         "JsonProcessingException: Unrecognized field \"version\""},
+        {"no test info", "{}", {{"SIMPLE/r", "a.c\n1\n"}}, "NullReferenceException: "},
+        {"malformed line range", R"({"testInfo":{"coverage":{"f":"1,,x"}}})", {}, "AssertionError: "},
+        {"invalid JSON", R"({"testInfo":)", {}, "JsonProcessingException: "},
+        {"unreadable report", good, {{"LCOV/r.info", "DA:1,1\n"}}, "Cannot read the coverage report "},
         {"lower-case format folder", good, {{"lcov/r.info", "SF:a\nDA:1,1\nend_of_record\n"}},
          "Found unsupported format folder lcov in directory "},
     };
@@ -140,7 +145,11 @@ TEST(TestwiseCommandEndToEndTest, BadInputsEndTheRunWithoutOutput) {
         const fs::path output = dir.path() / "report.json";
         ProcessResult result = testwise(output, {dir.path() / "t"});
         EXPECT_EQ(result.status, 1) << c.name;
-        EXPECT_THAT(result.err, testing::StartsWith(c.err)) << c.name;
+        const std::string expected = c.err.starts_with("Found") ? c.err
+                                                                : COULD_NOT_PROCESS +
+                                                                      (dir.path() / "t" / "metadata.json").string() +
+                                                                      ": " + c.err;
+        EXPECT_THAT(result.err, testing::StartsWith(expected)) << c.name;
         EXPECT_FALSE(fs::exists(output)) << c.name;
     }
 }

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "cli/shell/ExitHelper.hpp"
 #include "cli/coverage/FileTraversalUtils.hpp"
 #include "json/JsonSerializationException.hpp"
@@ -165,25 +167,46 @@ TEST(TestwiseCoverageReportGeneratorTest, UnsupportedFolderEndsTheRunNamingAllFo
 }
 
 TEST(TestwiseCoverageReportGeneratorTest, UnreadableInputsEndTheRunWithOneMessage) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"metadata.json", R"({"testInfo":{"result":"passed"}})"},
-        {"metadata.json", R"({"testInfo":{},"extra":1})"},
-        {"metadata.json", R"({"testInfo":{"parameters":[{"name":"n","value":"v","type":"t"}]}})"},
-        {"metadata.json", R"({"testInfo":{"coverage":{"f":"1-x"}}})"},
-        {"metadata.json", R"({"other":{}})"},
-        {"metadata.json", "null"},
-        {"metadata.json", "[]"},
-        {"metadata.json", ""},
-        {"metadata.json", "{'testInfo':{}}"},
-        {"LCOV/r.info", "DA:1,1\n"},
+    // The message names the test's metadata.json and says why, without --stacktrace.
+    struct Case {
+        std::string file;
+        std::string content;
+        std::string reason;
     };
-    for (const auto& [file, content] : cases) {
+    const std::string unknown = "JsonProcessingException: Unrecognized field ";
+    const std::vector<Case> cases = {
+        {"metadata.json", R"({"testInfo":{"result":"passed"}})",
+         "JsonProcessingException: Cannot read ETestExecutionResult from \"passed\": not one of the values accepted "
+         "[PASSED, IGNORED, SKIPPED, FAILURE, ERROR, INCONCLUSIVE] (at line 1, column 31, path $.testInfo.result)"},
+        {"metadata.json", R"({"testInfo":{},"extra":1})",
+         unknown + "\"extra\" (TestNameInfo), not marked as ignorable (at line 1, column 23, path $)"},
+        {"metadata.json", R"({"testInfo":{"parameters":[{"name":"n","value":"v","type":"t"}]}})",
+         unknown + "\"type\" (TestParameter), not marked as ignorable (at line 1, column 58, path "
+                   "$.testInfo.parameters[0])"},
+        {"metadata.json", R"({"testInfo":{"coverage":{"f":"1-x"}}})", "AssertionError: Unexpected character x in 1-x"},
+        {"metadata.json", R"({"other":{}})",
+         unknown + "\"other\" (TestNameInfo), not marked as ignorable (at line 1, column 9, path $)"},
+        {"metadata.json", "null", "JsonSerializationException: <metadata> holds null instead of a test description."},
+        {"metadata.json", "[]",
+         "JsonProcessingException: Cannot read TestNameInfo from a JSON array (at line 1, column 1, path $)"},
+        {"metadata.json", "", "JsonProcessingException: The document is empty. (at line 1, column 1)"},
+        {"metadata.json", "{'testInfo':{}}",
+         "JsonProcessingException: Missing a name for object member. (at line 1, column 2)"},
+        {"LCOV/r.info", "DA:1,1\n",
+         "Cannot read the coverage report <dir>/LCOV/r.info: ReportParserException: Parse error. No file for coverage "
+         "info in line 0"},
+    };
+    for (const Case& testCase : cases) {
         TemporaryDirectory dir;
         dir.writeFile("metadata.json", "{\"testInfo\":{}}");
-        dir.writeFile(file, content);
+        dir.writeFile(testCase.file, testCase.content);
         Generation run = generate(dir.path(), false);
-        EXPECT_EQ(run.exitStatus, 1) << content;
-        EXPECT_EQ(run.err, "Could not process coverage with test info from metadata.json\n") << content;
+        const std::string metadata = (dir.path() / "metadata.json").string();
+        std::string reason = std::regex_replace(testCase.reason, std::regex("<metadata>"), metadata);
+        reason = std::regex_replace(reason, std::regex("<dir>"), dir.path().string());
+        EXPECT_EQ(run.exitStatus, 1) << testCase.content;
+        EXPECT_EQ(run.err, "Could not process coverage with test info from metadata.json " + metadata + ": " + reason + "\n")
+            << testCase.content;
     }
 }
 

@@ -10,7 +10,6 @@
 
 namespace {
 
-using quorvane::foundation::errors::IndexOutOfBoundsException;
 using quorvane::foundation::errors::NullReferenceException;
 using quorvane::foundation::errors::NumberFormatException;
 using quorvane::formats::ReportParserException;
@@ -37,9 +36,12 @@ TEST(CloverReportParserTest, StatementAndMethodCountsGiveLineStates) {
              {R"(<line num="4" count="9223372036854775807" type="method"/>)", "F=4 P= N="},
              {R"(<line num="4" count="0" type="method"/><line num="4" count="2" type="stmt"/>)", "F=4 P= N="},
              {R"(<line num="4" count="2" type="stmt"/><line num="4" count="0" type="method"/>)", "F=4 P= N="},
-             // Branch entries add nothing, not even an uncovered line; their counts are not read.
+             // OpenClover's branch entries carry no count and add nothing, not even an uncovered line;
+             // istanbul writes a line holding a branch as "cond" with the line's count.
              {R"(<line num="4" truecount="0" falsecount="1" type="cond"/>)", "F= P= N="},
-             {R"(<line num="4" count="x" type="cond"/>)", "F= P= N="},
+             {R"(<line num="1" count="2" type="cond" truecount="1" falsecount="1"/>)", "F=1 P= N="},
+             {R"(<line num="4" count="0" type="cond" truecount="0" falsecount="0"/>)", "F= P= N=4"},
+             {R"(<line num="4" count="0" type="stmt"/><line num="4" count="3" type="cond"/>)", "F=4 P= N="},
              {R"(<line num="4" count="1" type="STMT"/>)", "F= P= N="},
              {R"(<line num="+4" count="+1" type="stmt"/>)", "F=4 P= N="},
          }) {
@@ -68,7 +70,7 @@ TEST(CloverReportParserTest, FilesAreNamedByPathElseByName) {
 
 TEST(CloverReportParserTest, UnknownEntryTypesAreLogged) {
     LogCapture log("quorvane.reportparser.clover.CloverReportHandler");
-    EXPECT_EQ(parsed(CLOVER, {fileWith(R"(<line num="4" count="1" type="STMT"/><line num="5" count="1" type="cond"/>)")}),
+    EXPECT_EQ(parsed(CLOVER, {fileWith(R"(<line num="4" count="1" type="STMT"/><line num="5" truecount="1" type="cond"/>)")}),
               "a.java: F= P= N=\n");
     EXPECT_EQ(log.text(), "error Found unknown line element type in Clover report: STMT\n");
 }
@@ -98,8 +100,7 @@ TEST(CloverReportParserTest, MalformedEntriesFail) {
         {R"(<coverage><file path="a"><line num="x" type="cond"/></file></coverage>)", "For input string: \"x\""},
         {R"(<coverage><file path="a"><line count="1" type="stmt"/></file></coverage>)", "Attribute 'num' is missing"},
         {R"(<coverage><file path="a"><line num="1" type="stmt"/></file></coverage>)", "Attribute 'count' is missing"},
-        {R"(<coverage><file path="a"><line num="2147483648" count="1" type="stmt"/></file></coverage>)",
-         "For input string: \"2147483648\""},
+        {R"(<coverage><file path="a"><line num="1" count="x" type="cond"/></file></coverage>)", "For input string: \"x\""},
         {R"(<coverage><file path="a"><line num="1" count="9223372036854775808" type="stmt"/></file></coverage>)",
          "For input string: \"9223372036854775808\""},
         {R"(<coverage><file path="a"><line num=" 1" count="1" type="stmt"/></file></coverage>)",
@@ -111,8 +112,6 @@ TEST(CloverReportParserTest, MalformedEntriesFail) {
         {R"(<coverage><line num="1" count="1" type="stmt"/></coverage>)",
          "Found a line element before any file element in Clover report"},
     });
-    EXPECT_EQ(failureOf<IndexOutOfBoundsException>(CLOVER, fileWith(R"(<line num="-1" count="1" type="stmt"/>)")),
-              "bitIndex < 0: -1");
     EXPECT_EQ(failureOf<ReportParserException>(CLOVER, R"(<coverage><file><line num="1" count="1" type="stmt"/></file></coverage>)"),
               "Found a file element without a path or name attribute in Clover report");
 }

@@ -10,7 +10,6 @@
 
 namespace {
 
-using quorvane::foundation::errors::IndexOutOfBoundsException;
 using quorvane::foundation::errors::NullReferenceException;
 using quorvane::foundation::errors::NumberFormatException;
 using quorvane::formats::ReportParserException;
@@ -113,14 +112,11 @@ TEST(CoberturaReportParserTest, MalformedLinesFail) {
         {classWith(R"(<line number="1"/>)").c_str(), "Attribute 'hits' is missing"},
         {classWith(R"(<line number="" hits="1"/>)").c_str(), "For input string: \"\""},
         {classWith(R"(<line number="1.0" hits="1"/>)").c_str(), "For input string: \"1.0\""},
-        {classWith(R"(<line number="2147483648" hits="1"/>)").c_str(), "For input string: \"2147483648\""},
         {classWith(R"(<line number="1" hits="18446744073709551616"/>)").c_str(),
          "For input string: \"18446744073709551616\""},
     });
     EXPECT_EQ(failureOf<NullReferenceException>(COBERTURA, R"(<coverage><line number="1" hits="1"/></coverage>)"),
               "Found a line element before any class element in Cobertura report");
-    EXPECT_EQ(failureOf<IndexOutOfBoundsException>(COBERTURA, classWith(R"(<line number="-2" hits="1"/>)")),
-              "bitIndex < 0: -2");
 }
 
 TEST(CoberturaReportParserTest, ReadsFixture) {

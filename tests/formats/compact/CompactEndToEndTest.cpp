@@ -81,10 +81,11 @@ TEST(CompactEndToEndTest, CompactsAReportOfEachFormat) {
          R"({"version":1,"coverage":[{"filePath":"grade.js","fullyCoveredLines":"4-5,7,16-17,19,21",)"
          R"("partiallyCoveredLines":"6,18","uncoveredLines":"9,13"}]})"},
         {"GCOV", "GCOV",
-         R"({"version":1,"coverage":[{"filePath":"main.cpp","fullyCoveredLines":"8-10,12,15,24-28,33-34",)"
-         R"("partiallyCoveredLines":"17,29-30","uncoveredLines":"18-21,31"},)"
+         R"({"version":1,"coverage":[{"filePath":"main.cpp","fullyCoveredLines":"8,10,12,15,24-28,33-34",)"
+         R"("partiallyCoveredLines":"9,17,29-30","uncoveredLines":"18-21,31"},)"
          R"({"filePath":"shapes.c","fullyCoveredLines":"3,8,21,23","partiallyCoveredLines":"4,7,22",)"
-         R"("uncoveredLines":"5,10,13-16,18,25"}]})"},
+         R"("uncoveredLines":"5,10,13-16,18,25"},)"
+         R"({"filePath":"templates.cpp","fullyCoveredLines":"4,6,8,11-15","partiallyCoveredLines":"5"}]})"},
         {"GOLANG_COVERAGE", "GOLANG_COVERAGE/calc-count.out",
          R"({"version":1,"coverage":[{"filePath":"example.com/quorvane/fixture/calc/calc.go",)"
          R"("fullyCoveredLines":"4-5,8-11,15-20","uncoveredLines":"6-7,24-28"}]})"},
@@ -117,33 +118,81 @@ TEST(CompactEndToEndTest, ReadsAReportThatStartsWithAByteOrderMark) {
         << converted;
 }
 
-TEST(CompactEndToEndTest, RefusedReportEndsTheRunWithoutOutput) {
+// Every format: a report that cannot be read ends the run without output, and the message
+// names the report file before the parser's own description; --stacktrace adds the trace.
+TEST(CompactEndToEndTest, RefusedReportEndsTheRunWithoutOutputNamingTheFile) {
     struct Case {
         const char* format;
         const char* fileName;
         const char* report;
-        const char* message;  // a part of standard error
+        const char* message;  // what follows the path on standard error
     };
     const char* unclosedXml = "<coverage><file path=\"a\">";
     const Case cases[] = {
-        {"DOT_COVER", "broken.xml", unclosedXml, "ReportParserException"},
-        {"CLOVER", "broken.xml", unclosedXml, "ReportParserException"},
-        {"COBERTURA", "broken.xml", unclosedXml, "ReportParserException"},
+        {"CLOVER", "broken.xml", unclosedXml, "ReportParserException: Error parsing coverage report."},
+        {"COBERTURA", "broken.xml", unclosedXml, "ReportParserException: SAXParseException: "},
+        {"QUORVANE_COMPACT_COVERAGE", "c.json", R"({"version":1,"coverage":[{"filePath":"a","fullyCoveredLines":"x"}]})",
+         "AssertionError: Unexpected character x"},
+        {"CTC", "ctc.xml", "<r><file name='a'><function name='f'><probe type='if' line='3' nesting='1'/><function name='g'/></function></file></r>",
+         "AssertionError: For [Report File = <uploaded report>, Source File Name = a, Method Name = g] branch construct"},
+        {"GCOV", "a.gcov", "1:3:x\n", "ReportParserException: HalvenotException: Missing 'Source:' at start of file!"},
+        {"DOT_COVER", "broken.xml", "<Root><Statement Line='1'/></Root>",
+         "AssertionError: Missing required attribute 'FileIndex'"},
+        {"GOLANG_COVERAGE", "c.out", "mode: set\na.go:1.1,99999999999.2 1 1\n", "ReportParserException: The line number"},
+        {"IEC_COVERAGE", "c.txt", "h\n1. (99999999999/1) - (1/2) a.st ; 1\n", "ReportParserException: The line number"},
         {"JACOCO", "broken.xml", unclosedXml, "ReportParserException"},
+        {"LAUTERBACH_TRACE32", "t.xml", unclosedXml, "ReportParserException: SAXParseException: "},
         {"LCOV", "broken.info", "SF:a.c\nDA:1,1\nDA:-7,1\n",
-         "Parser error. Expected integer for line number in line 2."},
+         "ReportParserException: The line number \"-7\" in line 2 is outside the line range 0 to 2147483647."},
         {"LLVM", "export.json", R"({"data":[],"type":"llvm.coverage.json.export","version":"2.0.2"})",
-         "Unsupported LLVM Coverage Report Version: 2.0.2. Supported: 2.0.0, 2.0.1"},
+         "ReportParserException: Unsupported LLVM Coverage Report Version: 2.0.2. Supported: 2.0.0, 2.0.1"},
+        {"SIMPLE", "s.txt", "a.c\n99999999999\n", "ReportParserException: The line number"},
+        {"VS_COVERAGE", "v.xml", unclosedXml, "ReportParserException: SAXParseException: "},
+        {"XCODE", "x.txt", "a.c:\n    99999999999: 1\n", "ReportParserException: The line number"},
+        {"JLINK_CSV", "j.csv", "name,age\n", "ReportParserException: Could not parse report in unsupported format."},
     };
     for (const Case& testCase : cases) {
         TemporaryDirectory directory;
         const fs::path report = directory.writeFile(testCase.fileName, testCase.report);
         const fs::path output = directory.path() / "report.json";
         ProcessResult result = runCompact(testCase.format, output, {report});
+        const std::string named = "Cannot read the coverage report " + report.string() + ": " + testCase.message;
         EXPECT_EQ(result.status, 1) << testCase.format;
-        EXPECT_NE(result.err.find(testCase.message), std::string::npos) << testCase.format << ": " << result.err;
+        EXPECT_EQ(result.err.substr(0, named.size()), named) << testCase.format << ": " << result.err;
+        EXPECT_EQ(result.err.find("\tat "), std::string::npos) << testCase.format << ": " << result.err;
+        EXPECT_FALSE(fs::exists(output)) << testCase.format;
+        ProcessResult traced = runCompact(testCase.format, output, {report}, {"--stacktrace"});
+        EXPECT_EQ(traced.status, 1) << testCase.format;
+        EXPECT_NE(traced.err.find(named), std::string::npos) << testCase.format << ": " << traced.err;
+        EXPECT_NE(traced.err.find("\tat "), std::string::npos) << testCase.format << ": " << traced.err;
         EXPECT_FALSE(fs::exists(output)) << testCase.format;
     }
+}
+
+// A report of which its parser takes no source file is not silent; the run goes on as before.
+TEST(CompactEndToEndTest, ReportWithoutCoverageGivesOneWarningNamingTheFileAndFormat) {
+    TemporaryDirectory directory;
+    const fs::path empty = directory.writeFile("empty.gcov", "");
+    const fs::path lcov = directory.writeFile("wrong.gcov", "SF:a.c\nDA:1,1\nend_of_record\n");
+    const fs::path headersOnly = directory.writeFile("headers.gcov", "-:0:Source:a.c\n");
+    const fs::path output = directory.path() / "report.json";
+    ProcessResult result = runCompact("GCOV", output, {empty, lcov, headersOnly, headersOnly});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "No coverage found in " + empty.string() + ": it may not be a GCOV report.\n" +
+                              "No coverage found in " + lcov.string() + ": it may not be a GCOV report.\n");
+    EXPECT_EQ(quorvane::foundation::io::FileSystemUtils::readFileBinary(output), R"({"version":1,"coverage":[]})");
+}
+
+// A counter beyond 32 bits survives compact and a compact of its output.
+TEST(CompactEndToEndTest, LargeProbeCountsSurviveTwoCompacts) {
+    TemporaryDirectory directory;
+    const fs::path report = directory.writeFile(
+        "ctc.xml", "<r><file name='a.c'><function name='f'><probe type='function' line='1' nesting='0' "
+                   "count1='3000000000'/></function></file></r>");
+    const std::string first = compacted("CTC", {report});
+    EXPECT_NE(first.find(R"("executionCount":3000000000)"), std::string::npos) << first;
+    const fs::path compact = directory.writeFile("first.json", first);
+    EXPECT_EQ(compacted("QUORVANE_COMPACT_COVERAGE", {compact}), first);
 }
 
 }  // namespace

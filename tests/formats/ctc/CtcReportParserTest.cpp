@@ -18,7 +18,6 @@ using quorvane::model::DecisionProbe;
 using quorvane::model::SimpleStatementCoverageProbe;
 using quorvane::foundation::errors::AssertionError;
 using quorvane::foundation::errors::IllegalArgumentException;
-using quorvane::foundation::errors::IndexOutOfBoundsException;
 using quorvane::formats::ReportParserException;
 using quorvane::formats::CoverageReportParserFactory;
 using quorvane::formats::ECoverageFormat;
@@ -111,10 +110,10 @@ TEST(CtcReportParserTest, GivesLinesTheVerdictOfTheInnermostConstruct) {
         // A loop never entered: its own line too is not covered.
         {report(probe("for", 3, 1, "count1='0' count2='1'") + blockEnd(6, 1)), "f.c: F= P= N=3,4,5,6\n",
          "f.c: dec 3 0/1 [] []\n"},
-        // Ignored kinds open no construct; "do" still makes a decision probe, also on a missing line.
-        {report("<probe type='do' nesting='1' count1='2' count2='1'/>" +
+        // Ignored kinds open no construct; "do" still makes a decision probe, but none without a line.
+        {report(probe("do", 2, 1, "count1='2' count2='1'") + "<probe type='do' nesting='1' count1='2' count2='1'/>" +
                 probe("multi_cond_t", 3, 1, "count1='1'") + probe("line_directive", 3, 1) + blockEnd(4, 1)),
-         "f.c: F= P= N=\n", "f.c: dec -1 2/1 [] []\n"},
+         "f.c: F= P= N=\n", "f.c: dec 2 2/1 [] []\n"},
         {report(probe("expr_andor", 7, 1, "count1='0' count2='2'")), "f.c: F= P= N=7\n",
          "f.c: dec 7 0/2 [] []\n"},
         {report(probe("ternary", 7, 1, "count1='1' count2='0'") + probe("goto", 8, 1, "count1='1'")),
@@ -192,9 +191,12 @@ TEST(CtcReportParserTest, AttachesConditionsAndConfigurationsToTheDecisionOfThei
          "f.c: F=3 P= N=\n", "f.c: dec 3 1/0 [] [] stmt 3x1\n"},
         {"<r><file name='f.c'>" + probe("if", 3, 1) + "</file><file name='f.c'>" + probe("mcdc", 3, 2) + "</file></r>",
          "f.c: F= P= N=\n", "f.c: dec 3 0/0 [] []\n"},
-        // Counts beyond 32 bits stay counted as run.
-        {report(probe("function", 1, 0, "count1='3000000000'") + probe("return", 2, 1, "count1='+7'")),
-         "f.c: F=2 P= N=\n", "f.c: stmt 1x2147483647 stmt 2x7\n"},
+        // Counts are 64-bit; beyond that they stand at the largest value and stay counted as run.
+        {report(probe("function", 1, 0, "count1='3000000000'") + probe("return", 2, 1, "count1='+7'") +
+                probe("if", 3, 1, "count1='99999999999999999999' count2='0'") +
+                probe("multi_cond_t", 3, 1, "count1='4294967296'")),
+         "f.c: F=2 P= N=\n", "f.c: stmt 1x3000000000 stmt 2x7 dec 3 9223372036854775807/0 "
+                               "[t4294967296'null'] []\n"},
     });
 }
 
@@ -208,11 +210,17 @@ TEST(CtcReportParserTest, FollowsLineDirectivesIntoOtherFiles) {
          "f.c: F= P= N=\ngen.y: F=1,2,3,4,5,6,7,8,9,10,11,12 P= N=\n", "f.c: dec 1 1/1 [] []\ngen.y: stmt 11x1\n"},
         {report("<probe type='linedir' descr='#line 10 gen.y'/>" + probe("return", 11, 2, "count1='1'")),
          "f.c: F=11 P= N=\n", "f.c: stmt 11x1\n"},
-        {report("<probe type='linedir_in_function'/>"), "f.c: F= P= N=\n", ""},
     });
-    EXPECT_EQ(log.text(),
-              "error Found linedir probe with unsupported pattern: #line 10 gen.y\n"
-              "error Found linedir probe with unsupported pattern: null\n");
+    EXPECT_EQ(log.text(), "error Found linedir probe with unsupported pattern: #line 10 gen.y\n");
+    // Within a function, probes after a directive that names no file would land in the wrong one.
+    const std::string context = "InvalidCtcCoverageFileException: For [Report File = <uploaded report>, Source File "
+                                "Name = f.c, Method Name = m, Probe Type = linedir_in_function] The linedir description ";
+    expectFailures<ReportParserException>(CTC, {
+        {report("<probe type='linedir_in_function' descr='#line 10 gen.y'/>" + probe("return", 11, 2)).c_str(),
+         (context + "'#line 10 gen.y' names no file: it must read #line <number> \"<path>\".").c_str()},
+        {report("<probe type='linedir_in_function'/>").c_str(),
+         (context + "null names no file: it must read #line <number> \"<path>\".").c_str()},
+    });
 }
 
 TEST(CtcReportParserTest, LogsWhatItCannotAttribute) {
@@ -232,9 +240,14 @@ TEST(CtcReportParserTest, RefusesProbesWithoutPlace) {
         {report("<probe type='if' nesting='1'/>").c_str(),
          (context + "Source File Name = f.c, Method Name = m, Probe Type = if] The line number information is not "
                     "provided.").c_str()},
-        {report("<probe type='const_for' line='-1' nesting='1'/>").c_str(),
+        {report("<probe type='const_for' line='x' nesting='1'/>").c_str(),
          (context + "Source File Name = f.c, Method Name = m, Probe Type = for] The line number information is not "
                     "provided.").c_str()},
+        {report("<probe type='const_for' line='-1' nesting='1'/>").c_str(),
+         "The line number \"-1\" in attribute 'line' of element 'probe' is outside the line range 0 to 2147483647."},
+        {report("<probe type='do' line='2147483648' nesting='1'/>").c_str(),
+         "The line number \"2147483648\" in attribute 'line' of element 'probe' is outside the line range 0 to "
+         "2147483647."},
         {report("<probe type='else' line='3' nesting='x'/>").c_str(),
          (context + "Source File Name = f.c, Method Name = m, Probe Type = else] The nesting depth information is "
                     "not provided.").c_str()},
@@ -257,9 +270,12 @@ TEST(CtcReportParserTest, RefusesProbesWithoutPlace) {
     expectFailures<IllegalArgumentException>(CTC, {
         {report(probe("if", 3, 1, "count2='-2'")).c_str(), "Unexpected value: -2"},
     });
-    expectFailures<IndexOutOfBoundsException>(CTC, {
-        {report(probe("return", -3, 1, "count1='1'")).c_str(), "bitIndex < 0: -3"},
-    });
+    // What stays in the registry of a refused probe holds no probe without a place.
+    CoverageInfoRetriever retriever;
+    EXPECT_THROW(CoverageReportParserFactory::createParser(CTC)->parseCoverageReport(
+                     report(probe("function", 1, 0, "count1='1'") + probe("if", -1, 1, "count1='1'")), retriever),
+                 ReportParserException);
+    EXPECT_EQ(describeProbes(retriever), "f.c: stmt 1x1\n");
 }
 
 }  // namespace

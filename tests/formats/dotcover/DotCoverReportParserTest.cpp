@@ -12,7 +12,6 @@
 namespace {
 
 using quorvane::foundation::errors::AssertionError;
-using quorvane::foundation::errors::IndexOutOfBoundsException;
 using quorvane::foundation::errors::NumberFormatException;
 using quorvane::formats::ReportParserException;
 using quorvane::formats::ECoverageFormat;
@@ -78,14 +77,14 @@ TEST(DotCoverReportParserTest, TheFileTableIsAppliedAtTheEndOfRoot) {
         // Without a Root element nothing reaches the registry.
         {R"(<root><File Index="1" Name="a.cs"/><Statement FileIndex="1" Line="1" Covered="True"/></root>)", ""},
         {R"(<ROOT><File Index="1" Name="a.cs"/></ROOT>)", ""},
-        // Each Root end applies everything collected so far, across Root elements too.
+        // Each Root end applies what that Root collected and empties the tables: statements and
+        // file names of one Root never meet those of another.
         {R"(<root><Root><File Index="1" Name="a.cs"/><Statement FileIndex="1" Line="1" Covered="False"/></Root><Root><Statement FileIndex="1" Line="1" Covered="True"/><Statement FileIndex="2" Line="2" Covered="True"/></Root><Root><File Index="2" Name="b.cs"/></Root></root>)",
-         "a.cs: F=1 P= N=\n"
-         "b.cs: F=2 P= N=\n"},
-        // A renamed index gives all its lines to the new name; the old name keeps what it had.
+         "a.cs: F= P= N=1\n"
+         "b.cs: F= P= N=\n"},
         {R"(<root><Root><File Index="1" Name="a.cs"/><Statement FileIndex="1" Line="1" Covered="True"/></Root><Root><File Index="1" Name="b.cs"/><Statement FileIndex="1" Line="2" Covered="False"/></Root></root>)",
          "a.cs: F=1 P= N=\n"
-         "b.cs: F=1 P= N=2\n"},
+         "b.cs: F= P= N=2\n"},
         {R"(<Root><Root><File Index="1" Name="a.cs"/><Statement FileIndex="1" Line="1" Covered="True"/></Root></Root>)",
          "a.cs: F=1 P= N=\n"},
     });
@@ -129,14 +128,7 @@ TEST(DotCoverReportParserTest, MalformedElementsFail) {
     });
     expectFailures<NumberFormatException>(DOT_COVER, {
         {R"(<Root><Statement FileIndex="1" Covered="True" Line="1x"/></Root>)", "For input string: \"1x\""},
-        {R"(<Root><Statement FileIndex="1" Covered="True" Line="1" EndLine="2147483648"/></Root>)",
-         "For input string: \"2147483648\""},
     });
-    EXPECT_EQ(failureOf<IndexOutOfBoundsException>(DOT_COVER, rootWith(R"(<Statement FileIndex="1" Line="-1" EndLine="2" Covered="True"/>)")),
-              "fromIndex < 0: -1");
-    // A negative line of a file that is never named reaches no registry entry.
-    EXPECT_EQ(failureOf<IndexOutOfBoundsException>(DOT_COVER, rootWith(R"(<Statement FileIndex="9" Line="-1" Covered="True"/>)")),
-              "no error");
 }
 
 TEST(DotCoverReportParserTest, ReadsThirdPartyReports) {

@@ -59,9 +59,7 @@ TEST(GolangCoverageReportParserTest, LongBlockIsMergedAsOneRange) {
     EXPECT_TRUE(info.getUncoveredLines().isEmpty());
 }
 
-TEST(GolangCoverageReportParserTest, NumbersOutOfRangeAreNumberFormatErrors) {
-    EXPECT_EQ(failureOf<NumberFormatException>(GO, "mode: set\na.go:2147483648.1,2147483648.2 1 1\n"),
-              "For input string: \"2147483648\"");
+TEST(GolangCoverageReportParserTest, CountsOutOfRangeAreNumberFormatErrors) {
     EXPECT_EQ(failureOf<NumberFormatException>(GO, "mode: set\na.go:1.1,1.2 1 9223372036854775808\n"),
               "For input string: \"9223372036854775808\"");
 }

@@ -45,9 +45,7 @@ TEST(IecCoverageReportParserTest, ReadsBlockLines) {
     });
 }
 
-TEST(IecCoverageReportParserTest, NumbersOutOfRangeAreNumberFormatErrors) {
-    EXPECT_EQ(failureOf<NumberFormatException>(IEC, "h\n1. (2147483648/1) - (2147483648/2) a.st ; 1\n"),
-              "For input string: \"2147483648\"");
+TEST(IecCoverageReportParserTest, CountsOutOfRangeAreNumberFormatErrors) {
     EXPECT_EQ(failureOf<NumberFormatException>(IEC, "h\n1. (1/1) - (1/2) a.st ; 9223372036854775808\n"),
               "For input string: \"9223372036854775808\"");
 }

@@ -12,7 +12,6 @@
 
 namespace {
 
-using quorvane::foundation::errors::IndexOutOfBoundsException;
 using quorvane::formats::ReportParserException;
 using quorvane::formats::jlink::CsvReaderException;
 using quorvane::formats::ECoverageFormat;
@@ -54,32 +53,42 @@ TEST(JLinkCsvCoverageReportParserTest, GivesEachRowItsLineState) {
          " a.c : F=1 P= N=\nb,\"c\": F= P= N=2\n"},
         // A source-line row without a file is skipped, also when the file is quoted empty.
         {sourceLines(",1,s,1,1,0,0,0,0\n\"\",2,s,1,1,0,0,0,0\n").c_str(), ""},
-        {"", ""},
-        {"File,Line,Source,a,executable source lines covered,b,c,d,e\nx.c,1,s,1,1,1,1,1,1\n", ""},
+        // An empty Source cell, quoted or not, is empty source text.
+        {sourceLines("a.c,1,,1,1,0,0,0,0\na.c,2,\"\",1,0,0,0,0,0\n").c_str(), "a.c: F=1 P= N=2\n"},
         {SOURCE_LINE_HEADER.c_str(), ""},
     });
 }
 
-TEST(JLinkCsvCoverageReportParserTest, LogsSkippedRowsAndUnsupportedReports) {
+TEST(JLinkCsvCoverageReportParserTest, LogsSkippedRows) {
     LogCapture log(LogCapture::REPORT_PARSER_LOGGER);
-    parsed(JLINK, {sourceLines("\na.c,1,s,1,1,0,0,0,0\n\n,2,s,1,1,0,0,0,0\n"), "File,Line\n"});
-    EXPECT_EQ(log.text(),
-              "info No path defined in current coverage line 3. Skipping.\n"
-              "error Could not parse report in unsupported format. Quorvane can only parse Function and Source Line "
-              "Ozone coverage reports.\n");
+    parsed(JLINK, {sourceLines("\na.c,1,s,1,1,0,0,0,0\n\n,2,s,1,1,0,0,0,0\n")});
+    EXPECT_EQ(log.text(), "info No path defined in current coverage line 3. Skipping.\n");
+}
+
+TEST(JLinkCsvCoverageReportParserTest, RefusesFilesWithoutAHeaderOfEitherKind) {
+    const char* unsupported =
+        "Could not parse report in unsupported format. Quorvane can only parse Function and Source Line Ozone "
+        "coverage reports.";
+    expectFailures<ReportParserException>(JLINK, {
+        {"name,age\nbob,3\n", unsupported},
+        {"", unsupported},
+        {"\n\r\n\n", unsupported},
+        {"   \n", unsupported},
+        {"File,Line,Source,Executable Source Li", unsupported},
+        {"File,Line,Source,Executable Source Lines,Executable Source Lines Covered", unsupported},
+        {"File,Line,Executable Source Lines Covered\na.c,1,1\n", unsupported},
+        {"File,Line,Source,a,executable source lines covered,b,c,d,e\nx.c,1,s,1,1,1,1,1,1\n", unsupported},
+    });
 }
 
 TEST(JLinkCsvCoverageReportParserTest, RefusesRowsThatDoNotFitTheReport) {
     expectFailures<CsvReaderException>(JLINK, {
         {functions(",10,f,,9,3,0,0,0\n").c_str(), "Row 2, column 1 ('File') must not be empty"},
         {sourceLines("a.c,1,s,1,1,0,0,0\n").c_str(), "Row 2 has 8 cells, but the header has 9 and the report needs 9"},
-        {"File,Line,Executable Source Lines Covered\na.c,1,1\n",
-         "Row 2 has 3 cells, but the header has 3 and the report needs 9"},
-        {sourceLines("a.c,2147483648,s,1,1,0,0,0,0\n").c_str(),
-         "Row 2, column 2 ('Line') holds \"2147483648\", not a 32-bit integer"},
+        {sourceLines("a.c,1x,s,1,1,0,0,0,0\n").c_str(), "Row 2, column 2 ('Line') holds \"1x\", not a 32-bit integer"},
         {sourceLines("a.c,1,s,1, 1,0,0,0,0\n").c_str(),
          "Row 2, column 5 ('Executable Source Lines Covered') holds \" 1\", not a 64-bit integer"},
-        {sourceLines("a.c,1,,1,1,0,0,0,0\n").c_str(), "Row 2, column 3 ('Source') must not be empty"},
+        {functions("a.c,1,,m,1,1,0,0,0\n").c_str(), "Row 2, column 3 ('Function') must not be empty"},
         {"File,File,Executable Source Lines Covered,a,b,c,d,e,f\na.c,1,s,1,1,0,0,0,0\n",
          "Row 2 cannot be read: the header names 'File' twice"},
         {sourceLines("a.c,1,s,1,1,0,0,0,0\na\"c,2,s,1,1,0,0,0,0\n").c_str(),
@@ -94,8 +103,6 @@ TEST(JLinkCsvCoverageReportParserTest, RefusesRowsThatDoNotFitTheReport) {
         {"File,Line,Function,Instructions Covered,a,b,c,d,e\na.c,1,f,x,1,0,0,0,0\n",
          "Row 2 has no execution count: no column of counts is headed 'Instructions Covered'"},
     });
-    EXPECT_EQ(failureOf<IndexOutOfBoundsException>(JLINK, sourceLines("a.c,-1,s,1,1,0,0,0,0\n")),
-              "bitIndex < 0: -1");
 }
 
 TEST(JLinkCsvCoverageReportParserTest, KeepsTheRowsBeforeAFailingRow) {

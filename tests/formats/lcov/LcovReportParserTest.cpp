@@ -95,14 +95,8 @@ TEST(LcovReportParserTest, MalformedRecordsAreParserErrors) {
         {"SF:a\nBRDA:1,0,0\n",
          "Parser error. Expected integer for execution count in line 1. The record ends before this field."},
         {"SF:a\nBRDA:1,0,0,1 \n", "Parser error. Expected integer for execution count in line 1. \"1 \" is not an integer."},
-        {"SF:a\nDA:-1,1\n",
-         "Parser error. Expected integer for line number in line 1. \"-1\" is outside the line range 0 to 2147483647."},
-        {"SF:a\nDA:2147483648,1\n",
-         "Parser error. Expected integer for line number in line 1. \"2147483648\" is outside the line range 0 to "
-         "2147483647."},
         {"SF:a\nBRDA:99999999999999999999,0,0,1\n",
-         "Parser error. Expected integer for line number in line 1. \"99999999999999999999\" is outside the line "
-         "range 0 to 2147483647."},
+         "The line number \"99999999999999999999\" in line 1 is outside the line range 0 to 2147483647."},
     });
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/io/FileSystemUtils.hpp"
 #include "foundation/text/StringUtils.hpp"
 #include "formats/CoverageReportParserFactory.hpp"
+#include "formats/ReportParserException.hpp"
 #include "formats/common/ReportFilePieces.hpp"
 #include "support/TemporaryDirectory.hpp"
 
@@ -80,7 +81,8 @@ TEST(SimpleCoverageReportParserTest, EachReportStartsWithoutCurrentFile) {
 TEST(SimpleCoverageReportParserTest, NumberBeyondIntegerRangeFailsAfterEarlierLines) {
     for (std::string_view report : {"A\n1\n2147483648\n4", "A\n1\n1-2147483648\n4", "A\n1\n99999999999999999999"}) {
         CoverageInfoRetriever retriever(true);
-        EXPECT_THROW(SimpleCoverageReportParser().parseCoverageReport(report, retriever), NumberFormatException)
+        EXPECT_THROW(SimpleCoverageReportParser().parseCoverageReport(report, retriever),
+                     quorvane::formats::ReportParserException)
             << report;
         EXPECT_EQ(describe(retriever), "A:1") << report;
     }

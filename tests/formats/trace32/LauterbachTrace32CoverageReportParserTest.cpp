@@ -11,7 +11,6 @@
 
 namespace {
 
-using quorvane::foundation::errors::IndexOutOfBoundsException;
 using quorvane::foundation::errors::NumberFormatException;
 using quorvane::formats::ReportParserException;
 using quorvane::formats::ECoverageFormat;
@@ -78,6 +77,14 @@ TEST(LauterbachTrace32CoverageReportParserTest, GivesEachMixedElementOneLineStat
     });
 }
 
+TEST(LauterbachTrace32CoverageReportParserTest, LineNumbersAreReadWithoutTheBlanksAndLineBreaksAroundThem) {
+    expectParsed(TRACE32, {
+        {exportOf(mixed("a.c", "<line>\n 7\n</line>", "<cov>ok</cov>")).c_str(), "a.c: F=7 P= N=\n"},
+        {exportOf(mixed("a.c", "<line>\t 8 \r\n</line>", "<cov>never</cov>")).c_str(), "a.c: F= P= N=8\n"},
+        {exportOf(mixed("a.c", "<line> 3</line>", "<cov>ok</cov>")).c_str(), "a.c: F=3 P= N=\n"},
+    });
+}
+
 TEST(LauterbachTrace32CoverageReportParserTest, LogsTheVersionAndElementsWithoutFile) {
     LogCapture log(LogCapture::REPORT_PARSER_LOGGER);
     parsed(TRACE32, {exportOf("<mixed><hll><line>3</line><cov>ok</cov></hll></mixed>"), "<List.EXPORT/>"});
@@ -89,15 +96,13 @@ TEST(LauterbachTrace32CoverageReportParserTest, LogsTheVersionAndElementsWithout
 
 TEST(LauterbachTrace32CoverageReportParserTest, RefusesMalformedExports) {
     expectFailures<NumberFormatException>(TRACE32, {
-        {exportOf(mixed("a.c", "<line> 3</line>", "<cov>ok</cov>")).c_str(), "For input string: \" 3\""},
-        {exportOf(mixed("a.c", "<line>2147483648</line>", "<cov>ok</cov>")).c_str(),
-         "For input string: \"2147483648\""},
+        {exportOf(mixed("a.c", "<line>3 4</line>", "<cov>ok</cov>")).c_str(), "For input string: \"3 4\""},
     });
     // A line state without a line number: the number of an earlier element is not reused.
     const std::string withoutLine =
         exportOf(mixed("a.c", "<line>3</line>", "<cov>ok</cov>") + mixed("a.c", "", "<cov>ok</cov>"));
-    EXPECT_EQ(failureOf<IndexOutOfBoundsException>(TRACE32, withoutLine), "bitIndex < 0: -1");
     expectFailures<ReportParserException>(TRACE32, {
+        {withoutLine.c_str(), "Found a mixed element with a coverage tag but without a line number in TRACE32 report"},
         {"", "SAXParseException: The document has no root element (line 1, column 1)"},
         // Cut short: said as such, and the cut start tag never reaches the handler.
         {"<List.EXPORT><mixed srcpath=\"a.c\"><hll><line>4",

@@ -13,7 +13,6 @@ namespace {
 
 using quorvane::foundation::errors::IllegalArgumentException;
 using quorvane::foundation::io::FileSystemUtils;
-using quorvane::foundation::errors::IndexOutOfBoundsException;
 using quorvane::foundation::errors::NullReferenceException;
 using quorvane::foundation::errors::NumberFormatException;
 using quorvane::formats::ReportParserException;
@@ -93,9 +92,6 @@ TEST(VsCoverageReportParserTest, RefusesMalformedReports) {
          "SAXParseException: External entity 'file:///etc/hostname' is refused: the parser reads no file and no "
          "network address (line 1, column 63)"},
     });
-    EXPECT_EQ(failureOf<IndexOutOfBoundsException>(
-                  VS, "<r><range source_id='0' covered='yes' start_line='-1' end_line='1'/></r>"),
-              "bitIndex < 0: -1");
 }
 
 TEST(VsCoverageReportParserTest, KeepsTheModulesMovedBeforeAFailure) {

@@ -32,7 +32,7 @@ TEST(XcodeCoverageReportParserTest, ReadsLines) {
         {"a.c:\n    4: 0 [\n    5: 2\n(1, 2, 0)\n]\n", "a.c: F= P=4 N=\n"},
         {"a.c:\n    4: 3\n]\n    5: 1\n", "a.c: F=4,5 P= N=\n"},
         // An unreadable line number drops the whole line.
-        {"a.c:\n    : 3\n    99999999999: 1\n    2: 1\n", "a.c: F=2 P= N=\n"},
+        {"a.c:\n    : 3\n    2: 1\n", "a.c: F=2 P= N=\n"},
         {"a.c:\n    3: 1*\n    4: 99999999999999999999\n", "a.c: F= P= N=3,4\n"},
         {"a.c:\n    1: 1\na.c:\n    1: 0\n    2: 0\n", "a.c: F=1 P= N=2\n"},
         {"  b.c  \r\n\t1:\t1\r\n", "b.c: F=1 P= N=\n"},

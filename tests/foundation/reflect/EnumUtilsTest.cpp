@@ -51,6 +51,8 @@ TEST(EnumUtilsTest, FindsConstantsIgnoringCase) {
         {"\u0131nk", EColor::INK},       // dotless i upper-cases to I
         {"\u0130NK", EColor::INK},       // dotted capital I lower-cases to i
         {"r\u00C9d", std::nullopt},
+        // A character beyond ASCII after an ASCII start still folds.
+        {"K\u0131LN", EColor::KILN},    {"ki\u017F", std::nullopt}, {"kil\u00F1", std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(EnumUtils::valueOfIgnoreCase<EColor>(c.name), c.color) << c.name;
