@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "model/CoverageInfoRetriever.hpp"
@@ -40,16 +41,22 @@ inline std::string parsed(quorvane::formats::ECoverageFormat format, std::initia
     return describe(retriever);
 }
 
-/** The message of the exception of type E the parse throws, or "no error". */
+/** The message of the exception of type E the parse into `retriever` throws, or "no error". */
 template <class E>
-std::string failureOf(quorvane::formats::ECoverageFormat format, std::string_view report) {
-    CoverageInfoRetriever retriever;
+std::string failureOf(quorvane::formats::ECoverageFormat format, std::string_view report, CoverageInfoRetriever& retriever) {
     try {
         quorvane::formats::CoverageReportParserFactory::createParser(format)->parseCoverageReport(report, retriever);
     } catch (const E& error) {
         return error.getMessage().value_or("");
     }
     return "no error";
+}
+
+/** The message of the exception of type E the parse throws, or "no error". */
+template <class E>
+std::string failureOf(quorvane::formats::ECoverageFormat format, std::string_view report) {
+    CoverageInfoRetriever retriever;
+    return failureOf<E>(format, report, retriever);
 }
 
 /** A report text and the registry it gives (as describe() writes it). */
@@ -64,6 +71,22 @@ inline void expectParsed(quorvane::formats::ECoverageFormat format, std::initial
     }
 }
 
+/** A piece of a report, which the test puts into a whole report, and the coverage it gives the report's one file. */
+struct FragmentCase {
+    const char* fragment;
+    const char* expected;  // "F=fully covered P=partially covered N=not covered"
+};
+
+/** Each fragment, made a report by `wrap`, gives the file `path`, and only it, the expected coverage. */
+template <class Wrap>
+void expectFileCoverage(quorvane::formats::ECoverageFormat format, const std::string& path, Wrap&& wrap,
+                        std::initializer_list<FragmentCase> cases) {
+    for (const FragmentCase& testCase : cases) {
+        EXPECT_EQ(parsed(format, {wrap(testCase.fragment)}), path + ": " + testCase.expected + "\n")
+            << testCase.fragment;
+    }
+}
+
 /** A report text and the message of the failure it causes. */
 struct FailureCase {
     const char* report;
@@ -74,6 +97,26 @@ template <class E>
 void expectFailures(quorvane::formats::ECoverageFormat format, std::initializer_list<FailureCase> cases) {
     for (const FailureCase& testCase : cases) {
         EXPECT_EQ(failureOf<E>(format, testCase.report), testCase.message) << testCase.report;
+    }
+}
+
+/** Each report fails with an exception of type E whose message `message` (a value or a matcher) matches. */
+template <class E, class Matcher>
+void expectFailuresMatching(quorvane::formats::ECoverageFormat format, const Matcher& message,
+                            std::initializer_list<std::string> reports) {
+    for (const std::string& report : reports) {
+        EXPECT_THAT(failureOf<E>(format, report), message) << report;
+    }
+}
+
+/** Each report fails as expectFailuresMatching() says, and before it adds anything to the registry. */
+template <class E, class Matcher>
+void expectFailuresBeforeAnyCoverage(quorvane::formats::ECoverageFormat format, const Matcher& message,
+                                     std::initializer_list<std::string> reports) {
+    for (const std::string& report : reports) {
+        CoverageInfoRetriever retriever;
+        EXPECT_THAT(failureOf<E>(format, report, retriever), message) << report;
+        EXPECT_EQ(describe(retriever), "") << report;
     }
 }
 

@@ -249,7 +249,6 @@ private:
     };
 
     static void checkLine(int line);
-    static bool isZero(const Words& words);
     static std::uint32_t pageIndexOf(std::int64_t line) { return static_cast<std::uint32_t>(line >> PAGE_SHIFT); }
 
     bool isDense() const { return (block_ & DENSE_TAG) != 0; }

@@ -25,29 +25,22 @@ std::string fileWith(const std::string& lines) {
 }
 
 TEST(CloverReportParserTest, StatementAndMethodCountsGiveLineStates) {
-    struct Case {
-        const char* lines;
-        const char* expected;
-    };
-    for (const Case& testCase : std::initializer_list<Case>{
-             {R"(<line num="4" count="0" type="stmt"/>)", "F= P= N=4"},
-             {R"(<line num="4" count="1" type="stmt"/>)", "F=4 P= N="},
-             {R"(<line num="4" count="-3" type="stmt"/>)", "F= P= N=4"},
-             {R"(<line num="4" count="9223372036854775807" type="method"/>)", "F=4 P= N="},
-             {R"(<line num="4" count="0" type="method"/><line num="4" count="2" type="stmt"/>)", "F=4 P= N="},
-             {R"(<line num="4" count="2" type="stmt"/><line num="4" count="0" type="method"/>)", "F=4 P= N="},
-             // OpenClover's branch entries carry no count and add nothing, not even an uncovered line;
-             // istanbul writes a line holding a branch as "cond" with the line's count.
-             {R"(<line num="4" truecount="0" falsecount="1" type="cond"/>)", "F= P= N="},
-             {R"(<line num="1" count="2" type="cond" truecount="1" falsecount="1"/>)", "F=1 P= N="},
-             {R"(<line num="4" count="0" type="cond" truecount="0" falsecount="0"/>)", "F= P= N=4"},
-             {R"(<line num="4" count="0" type="stmt"/><line num="4" count="3" type="cond"/>)", "F=4 P= N="},
-             {R"(<line num="4" count="1" type="STMT"/>)", "F= P= N="},
-             {R"(<line num="+4" count="+1" type="stmt"/>)", "F=4 P= N="},
-         }) {
-        EXPECT_EQ(parsed(CLOVER, {fileWith(testCase.lines)}), std::string("a.java: ") + testCase.expected + "\n")
-            << testCase.lines;
-    }
+    expectFileCoverage(CLOVER, "a.java", fileWith, {
+        {R"(<line num="4" count="0" type="stmt"/>)", "F= P= N=4"},
+        {R"(<line num="4" count="1" type="stmt"/>)", "F=4 P= N="},
+        {R"(<line num="4" count="-3" type="stmt"/>)", "F= P= N=4"},
+        {R"(<line num="4" count="9223372036854775807" type="method"/>)", "F=4 P= N="},
+        {R"(<line num="4" count="0" type="method"/><line num="4" count="2" type="stmt"/>)", "F=4 P= N="},
+        {R"(<line num="4" count="2" type="stmt"/><line num="4" count="0" type="method"/>)", "F=4 P= N="},
+        // OpenClover's branch entries carry no count and add nothing, not even an uncovered line;
+        // istanbul writes a line holding a branch as "cond" with the line's count.
+        {R"(<line num="4" truecount="0" falsecount="1" type="cond"/>)", "F= P= N="},
+        {R"(<line num="1" count="2" type="cond" truecount="1" falsecount="1"/>)", "F=1 P= N="},
+        {R"(<line num="4" count="0" type="cond" truecount="0" falsecount="0"/>)", "F= P= N=4"},
+        {R"(<line num="4" count="0" type="stmt"/><line num="4" count="3" type="cond"/>)", "F=4 P= N="},
+        {R"(<line num="4" count="1" type="STMT"/>)", "F= P= N="},
+        {R"(<line num="+4" count="+1" type="stmt"/>)", "F=4 P= N="},
+    });
 }
 
 TEST(CloverReportParserTest, FilesAreNamedByPathElseByName) {

@@ -26,29 +26,22 @@ std::string classWith(const std::string& lines, const std::string& methods = "")
 }
 
 TEST(CoberturaReportParserTest, HitsAndBranchCoverageGiveLineStates) {
-    struct Case {
-        const char* lines;
-        const char* expected;
-    };
-    for (const Case& testCase : std::initializer_list<Case>{
-             {R"~(<line number="7" hits="0" branch="true" condition-coverage="50% (1/2)"/>)~", "F= P= N=7"},
-             {R"~(<line number="7" hits="3" branch="TRUE" condition-coverage="50% (1/2)"/>)~", "F= P=7 N="},
-             {R"~(<line number="7" hits="3" branch="True" condition-coverage="100% (2/2)"/>)~", "F=7 P= N="},
-             {R"(<line number="7" hits="3" branch="true"/>)", "F=7 P= N="},
-             {R"~(<line number="7" hits="3" branch="false" condition-coverage="50% (1/2)"/>)~", "F=7 P= N="},
-             {R"~(<line number="7" hits="3" condition-coverage="0% (0/2)"/>)~", "F=7 P= N="},
-             {R"(<line number="7" hits="-1"/>)", "F=7 P= N="},
-             {R"(<line number="7" hits="9223372036854775807"/>)", "F=7 P= N="},
-             {R"~(<line number="7" hits="0"/><line number="7" hits="2" branch="true" condition-coverage="25% (1/4)"/>)~",
-              "F= P=7 N="},
-             {R"~(<line number="7" hits="2" branch="true" condition-coverage="25% (1/4)"/><line number="7" hits="1"/>)~",
-              "F=7 P= N="},
-             // Only elements named exactly "line", without a prefix, are lines.
-             {R"(<Line number="7" hits="1"/><x:line xmlns:x="urn:x" number="8" hits="1"/>)", "F= P= N="},
-         }) {
-        EXPECT_EQ(parsed(COBERTURA, {classWith(testCase.lines)}), std::string("a.cs: ") + testCase.expected + "\n")
-            << testCase.lines;
-    }
+    expectFileCoverage(COBERTURA, "a.cs", [](const std::string& lines) { return classWith(lines); }, {
+        {R"~(<line number="7" hits="0" branch="true" condition-coverage="50% (1/2)"/>)~", "F= P= N=7"},
+        {R"~(<line number="7" hits="3" branch="TRUE" condition-coverage="50% (1/2)"/>)~", "F= P=7 N="},
+        {R"~(<line number="7" hits="3" branch="True" condition-coverage="100% (2/2)"/>)~", "F=7 P= N="},
+        {R"(<line number="7" hits="3" branch="true"/>)", "F=7 P= N="},
+        {R"~(<line number="7" hits="3" branch="false" condition-coverage="50% (1/2)"/>)~", "F=7 P= N="},
+        {R"~(<line number="7" hits="3" condition-coverage="0% (0/2)"/>)~", "F=7 P= N="},
+        {R"(<line number="7" hits="-1"/>)", "F=7 P= N="},
+        {R"(<line number="7" hits="9223372036854775807"/>)", "F=7 P= N="},
+        {R"~(<line number="7" hits="0"/><line number="7" hits="2" branch="true" condition-coverage="25% (1/4)"/>)~",
+         "F= P=7 N="},
+        {R"~(<line number="7" hits="2" branch="true" condition-coverage="25% (1/4)"/><line number="7" hits="1"/>)~",
+         "F=7 P= N="},
+        // Only elements named exactly "line", without a prefix, are lines.
+        {R"(<Line number="7" hits="1"/><x:line xmlns:x="urn:x" number="8" hits="1"/>)", "F= P= N="},
+    });
 }
 
 TEST(CoberturaReportParserTest, LinesUnderMethodsAreSkippedUnread) {
@@ -98,10 +91,9 @@ TEST(CoberturaReportParserTest, UnreadableXmlIsAReportParserException) {
     // The message is the text form of the XML layer's error.
     EXPECT_EQ(failureOf<ReportParserException>(COBERTURA, ""),
               "SAXParseException: The document has no root element (line 1, column 1)");
-    for (const char* report : {"<coverage><class filename=\"a\"></coverage>", "<coverage><x:class filename=\"a\"/></coverage>",
-                               "<coverage/><coverage/>"}) {
-        EXPECT_EQ(failureOf<ReportParserException>(COBERTURA, report).rfind("SAXParseException: ", 0), 0U) << report;
-    }
+    expectFailuresMatching<ReportParserException>(COBERTURA, ::testing::StartsWith("SAXParseException: "), {
+        "<coverage><class filename=\"a\"></coverage>", "<coverage><x:class filename=\"a\"/></coverage>",
+        "<coverage/><coverage/>"});
     EXPECT_EQ(failureOf<ReportParserException>(COBERTURA, "<coverage><class/></coverage>"),
               "Found a class element without a filename attribute in Cobertura report");
 }

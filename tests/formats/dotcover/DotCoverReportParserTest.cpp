@@ -38,30 +38,23 @@ std::string rootWith(const std::string& content) {
 }
 
 TEST(DotCoverReportParserTest, StatementsGiveTheLinesOfTheirFile) {
-    struct Case {
-        const char* statements;
-        const char* expected;
-    };
-    for (const Case& testCase : std::initializer_list<Case>{
-             {R"(<Statement FileIndex="1" Line="10" EndLine="12" Covered="True"/>)", "F=10,11,12 P= N="},
-             {R"(<Statement FileIndex="1" Line="10" EndLine="12" Covered="False"/>)", "F= P= N=10,11,12"},
-             {R"(<Statement FileIndex="1" Line="10" EndLine="12" Covered="true"/>)", "F= P= N=10,11,12"},
-             {R"(<Statement FileIndex="1" Line="10" Covered="True"/>)", "F=10 P= N="},
-             {R"(<Statement FileIndex="1" Line="10" EndLine="9" Covered="True"/>)", "F= P= N="},
-             {R"(<Statement FileIndex="1" Line="+7" EndLine="+7" Covered="True"/>)", "F=7 P= N="},
-             {R"(<Statement FileIndex="1" Line="5" Covered="True"/><Statement FileIndex="1" Line="4" EndLine="6" Covered="False"/>)",
-              "F=5 P= N=4,6"},
-             {R"(<Statement FileIndex="1" Line="4" EndLine="6" Covered="False"/><Statement FileIndex="1" Line="5" Covered="True"/>)",
-              "F=5 P= N=4,6"},
-             // Indexes are compared as text; statements of unknown files are dropped.
-             {R"(<Statement FileIndex="01" Line="3" Covered="True"/><Statement FileIndex="2" Line="3" Covered="True"/>)",
-              "F= P= N="},
-             {R"(<Statement FileIndex="1" Line="2000000000" EndLine="2000000003" Covered="True"/>)",
-              "F=2000000000,2000000001,2000000002,2000000003 P= N="},
-         }) {
-        EXPECT_EQ(parsed(DOT_COVER, {rootWith(testCase.statements)}), std::string("a.cs: ") + testCase.expected + "\n")
-            << testCase.statements;
-    }
+    expectFileCoverage(DOT_COVER, "a.cs", rootWith, {
+        {R"(<Statement FileIndex="1" Line="10" EndLine="12" Covered="True"/>)", "F=10,11,12 P= N="},
+        {R"(<Statement FileIndex="1" Line="10" EndLine="12" Covered="False"/>)", "F= P= N=10,11,12"},
+        {R"(<Statement FileIndex="1" Line="10" EndLine="12" Covered="true"/>)", "F= P= N=10,11,12"},
+        {R"(<Statement FileIndex="1" Line="10" Covered="True"/>)", "F=10 P= N="},
+        {R"(<Statement FileIndex="1" Line="10" EndLine="9" Covered="True"/>)", "F= P= N="},
+        {R"(<Statement FileIndex="1" Line="+7" EndLine="+7" Covered="True"/>)", "F=7 P= N="},
+        {R"(<Statement FileIndex="1" Line="5" Covered="True"/><Statement FileIndex="1" Line="4" EndLine="6" Covered="False"/>)",
+         "F=5 P= N=4,6"},
+        {R"(<Statement FileIndex="1" Line="4" EndLine="6" Covered="False"/><Statement FileIndex="1" Line="5" Covered="True"/>)",
+         "F=5 P= N=4,6"},
+        // Indexes are compared as text; statements of unknown files are dropped.
+        {R"(<Statement FileIndex="01" Line="3" Covered="True"/><Statement FileIndex="2" Line="3" Covered="True"/>)",
+         "F= P= N="},
+        {R"(<Statement FileIndex="1" Line="2000000000" EndLine="2000000003" Covered="True"/>)",
+         "F=2000000000,2000000001,2000000002,2000000003 P= N="},
+    });
 }
 
 TEST(DotCoverReportParserTest, TheFileTableIsAppliedAtTheEndOfRoot) {
@@ -108,14 +101,8 @@ TEST(DotCoverReportParserTest, ReportsOfAnotherLayoutAreLoggedAndReadAnyway) {
 }
 
 TEST(DotCoverReportParserTest, UnreadableXmlFailsBeforeAnyCoverageIsAdded) {
-    CoverageInfoRetriever retriever;
-    quorvane::formats::dotcover::DotCoverReportParser parser;
-    for (const std::string& report :
-         {std::string(), std::string("not xml"), rootWith(R"(<Statement FileIndex="1" Line="1" Covered="True"/>)") + "<x"}) {
-        EXPECT_THROW(parser.parseCoverageReport(report, retriever), ReportParserException) << report;
-    }
-    EXPECT_EQ(describe(retriever), "");
-    EXPECT_EQ(failureOf<ReportParserException>(DOT_COVER, "<Root>").rfind("SAXParseException: ", 0), 0U);
+    expectFailuresBeforeAnyCoverage<ReportParserException>(DOT_COVER, ::testing::StartsWith("SAXParseException: "), {
+        "", "not xml", rootWith(R"(<Statement FileIndex="1" Line="1" Covered="True"/>)") + "<x", "<Root>"});
 }
 
 TEST(DotCoverReportParserTest, MalformedElementsFail) {

@@ -26,46 +26,39 @@ std::string sourceFile(const std::string& content) {
 }
 
 TEST(JaCoCoReportParserTest, LineStatesFollowTheCounters) {
-    struct Case {
-        const char* line;
-        const char* expected;
-    };
-    for (const Case& testCase : std::initializer_list<Case>{
-             {R"(<line nr="3" mi="0" ci="4" mb="0" cb="2"/>)", "F=3 P= N="},
-             {R"(<line nr="3" mi="1" ci="4" mb="0" cb="2"/>)", "F= P=3 N="},
-             {R"(<line nr="3" mi="0" ci="4" mb="1" cb="2"/>)", "F= P=3 N="},
-             {R"(<line nr="3" mi="2" ci="0" mb="0" cb="0"/>)", "F= P= N=3"},
-             {R"(<line nr="3" mi="0" ci="0" mb="1" cb="0"/>)", "F= P= N=3"},
-             // No counter above 0: the file is registered, the line is not.
-             {R"(<line nr="3" mi="0" ci="0" mb="0" cb="0"/>)", "F= P= N="},
-             {R"(<LINE NR="3" MI="0" CI="4" MB="0" CB="2"/>)", "F=3 P= N="},
-             // Case variants of i: capital I with dot above, dotless i.
-             {"<l\u0130ne nr=\"3\" c\u0131=\"4\"/>", "F=3 P= N="},
-             {R"(<line ci="4" nr="3"/>)", "F=3 P= N="},
-             {R"(<line nr="0012" ci="1"/>)", "F=12 P= N="},
-             // Leading zeros do not hide a count above 0; zeros alone are 0.
-             {R"(<line nr="3" ci="007"/>)", "F=3 P= N="},
-             {R"(<line nr="3" ci="4" mi="007"/>)", "F= P=3 N="},
-             {R"(<line nr="3" ci="000" mi="1"/>)", "F= P= N=3"},
-             // Only one blank, then name="digits" exactly, is an attribute.
-             {"<line nr=\"3\"\tci=\"4\"/>", "F= P= N="},
-             {R"(<line nr="3" ci = "4"/>)", "F= P= N="},
-             {R"(<line nr="3" ci='4'/>)", "F= P= N="},
-             {R"(<line nr="3" ci="+4"/>)", "F= P= N="},
-             {R"(<line nr="3" ci="4" />)", "F=3 P= N="},
-             // An end tag after white space only ends the element like the self-closing form.
-             {"<line nr=\"3\" ci=\"4\">\n  </line><line nr=\"4\" mi=\"1\"/>", "F=3 P= N=4"},
-             // Attributes on their own lines.
-             {"<line\n nr=\"3\"\r\n ci=\"4\"\n/>", "F=3 P= N="},
-             {R"(<line nr="5" mi="1"/><line nr="5" ci="1"/>)", "F=5 P= N="},
-             // Counters are passed over whole, closed either way; line elements after them still count.
-             {R"(<counter type="LINE" missed="1" covered="0"/><line nr="3" ci="1"/>)", "F=3 P= N="},
-             {R"(<counter type="LINE" missed="1" covered="0"> </counter><line nr="3" ci="1"/>)", "F=3 P= N="},
-             {R"(<counter type="LINE" missed="1" covered="0"><line nr="3" ci="1"/>)", "F=3 P= N="},
-         }) {
-        EXPECT_EQ(parsed(JACOCO, {sourceFile(testCase.line)}), std::string("p/A.java: ") + testCase.expected + "\n")
-            << testCase.line;
-    }
+    expectFileCoverage(JACOCO, "p/A.java", sourceFile, {
+        {R"(<line nr="3" mi="0" ci="4" mb="0" cb="2"/>)", "F=3 P= N="},
+        {R"(<line nr="3" mi="1" ci="4" mb="0" cb="2"/>)", "F= P=3 N="},
+        {R"(<line nr="3" mi="0" ci="4" mb="1" cb="2"/>)", "F= P=3 N="},
+        {R"(<line nr="3" mi="2" ci="0" mb="0" cb="0"/>)", "F= P= N=3"},
+        {R"(<line nr="3" mi="0" ci="0" mb="1" cb="0"/>)", "F= P= N=3"},
+        // No counter above 0: the file is registered, the line is not.
+        {R"(<line nr="3" mi="0" ci="0" mb="0" cb="0"/>)", "F= P= N="},
+        {R"(<LINE NR="3" MI="0" CI="4" MB="0" CB="2"/>)", "F=3 P= N="},
+        // Case variants of i: capital I with dot above, dotless i.
+        {"<l\u0130ne nr=\"3\" c\u0131=\"4\"/>", "F=3 P= N="},
+        {R"(<line ci="4" nr="3"/>)", "F=3 P= N="},
+        {R"(<line nr="0012" ci="1"/>)", "F=12 P= N="},
+        // Leading zeros do not hide a count above 0; zeros alone are 0.
+        {R"(<line nr="3" ci="007"/>)", "F=3 P= N="},
+        {R"(<line nr="3" ci="4" mi="007"/>)", "F= P=3 N="},
+        {R"(<line nr="3" ci="000" mi="1"/>)", "F= P= N=3"},
+        // Only one blank, then name="digits" exactly, is an attribute.
+        {"<line nr=\"3\"\tci=\"4\"/>", "F= P= N="},
+        {R"(<line nr="3" ci = "4"/>)", "F= P= N="},
+        {R"(<line nr="3" ci='4'/>)", "F= P= N="},
+        {R"(<line nr="3" ci="+4"/>)", "F= P= N="},
+        {R"(<line nr="3" ci="4" />)", "F=3 P= N="},
+        // An end tag after white space only ends the element like the self-closing form.
+        {"<line nr=\"3\" ci=\"4\">\n  </line><line nr=\"4\" mi=\"1\"/>", "F=3 P= N=4"},
+        // Attributes on their own lines.
+        {"<line\n nr=\"3\"\r\n ci=\"4\"\n/>", "F=3 P= N="},
+        {R"(<line nr="5" mi="1"/><line nr="5" ci="1"/>)", "F=5 P= N="},
+        // Counters are passed over whole, closed either way; line elements after them still count.
+        {R"(<counter type="LINE" missed="1" covered="0"/><line nr="3" ci="1"/>)", "F=3 P= N="},
+        {R"(<counter type="LINE" missed="1" covered="0"> </counter><line nr="3" ci="1"/>)", "F=3 P= N="},
+        {R"(<counter type="LINE" missed="1" covered="0"><line nr="3" ci="1"/>)", "F=3 P= N="},
+    });
 }
 
 TEST(JaCoCoReportParserTest, PathsJoinPackageAndSourceFile) {
@@ -111,19 +104,11 @@ TEST(JaCoCoReportParserTest, AReportCutShortIsRefusedBeforeAnythingIsAdded) {
     const std::string refused =
         "Error parsing JaCoCo coverage report. The report does not end with its end tag </report>: it is cut short "
         "or not a complete report";
-    for (const char* report : {R"(<report><sourcefile name="A.kt"><line nr="1" ci="1")",
-                               R"(<report><sourcefile name="A.kt"><line nr="1" ci="1"/></sourcefile>)",
-                               R"(<report><sourcefile name="A.kt"/>)", R"(<report><sourcefile name="A.kt")",
-                               "<report", "<report></report", "<report></reports>", "<reports/>", "<report>x/>"}) {
-        CoverageInfoRetriever retriever;
-        try {
-            quorvane::formats::jacoco::JaCoCoReportParser().parseCoverageReport(report, retriever);
-            ADD_FAILURE() << "no error: " << report;
-        } catch (const ReportParserException& e) {
-            EXPECT_EQ(e.getMessage(), refused) << report;
-        }
-        EXPECT_TRUE(retriever.getAllLineCoverage().empty()) << report;
-    }
+    expectFailuresBeforeAnyCoverage<ReportParserException>(JACOCO, refused, {
+        R"(<report><sourcefile name="A.kt"><line nr="1" ci="1")",
+        R"(<report><sourcefile name="A.kt"><line nr="1" ci="1"/></sourcefile>)", R"(<report><sourcefile name="A.kt"/>)",
+        R"(<report><sourcefile name="A.kt")", "<report", "<report></report", "<report></reports>", "<reports/>",
+        "<report>x/>"});
 }
 
 TEST(JaCoCoReportParserTest, ReportTagMustStandNearTheStart) {

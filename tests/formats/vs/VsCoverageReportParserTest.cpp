@@ -6,8 +6,8 @@
 
 #include "foundation/errors/Exceptions.hpp"
 #include "foundation/io/FileSystemUtils.hpp"
-#include "formats/LineParserTestSupport.hpp"
 #include "formats/ReportParserException.hpp"
+#include "formats/XmlReportParserTestSupport.hpp"
 
 namespace {
 
@@ -138,22 +138,16 @@ TEST(VsCoverageReportParserTest, ReadsReportsOfTheCoverageTools) {
         int fully = 0;
         int partially = 0;
         int uncovered = 0;
-        std::string coverage = "absent";
         for (const auto& [path, info] : retriever.getAllLineCoverage()) {
             fully += info.getFullyCoveredLines().size();
             partially += info.getPartiallyCoveredLines().size();
             uncovered += info.getUncoveredLines().size();
-            if (path == expected.path) {
-                coverage = "F=" + info.getFullyCoveredLines().toString() +
-                           " P=" + info.getPartiallyCoveredLines().toString() +
-                           " N=" + info.getUncoveredLines().toString();
-            }
         }
         EXPECT_EQ(retriever.getAllLineCoverage().size(), expected.paths) << expected.file;
         EXPECT_EQ(fully, expected.fully) << expected.file;
         EXPECT_EQ(partially, expected.partially) << expected.file;
         EXPECT_EQ(uncovered, expected.uncovered) << expected.file;
-        EXPECT_EQ(coverage, expected.coverage) << expected.file;
+        EXPECT_EQ(coverageOf(retriever, expected.path), expected.coverage) << expected.file;
     }
 }
 
