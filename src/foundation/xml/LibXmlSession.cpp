@@ -467,6 +467,18 @@ void LibXmlSession::ensureInitialised() {
 void LibXmlSession::run(std::string_view text) { run(std::span<const std::string_view>(&text, 1)); }
 
 void LibXmlSession::run(std::span<const std::string_view> pieces) {
+    run([pieces](const InputSource::Feed& feed) {
+        for (std::string_view piece : pieces) {
+            feed(piece);
+        }
+    });
+}
+
+void LibXmlSession::run(const InputSource& input) {
+    run([&input](const InputSource::Feed& feed) { input.forEachPiece(feed); });
+}
+
+void LibXmlSession::run(const InputSource::Pieces& pieces) {
     ensureInitialised();
 
     xmlSAXHandler sax;
@@ -525,10 +537,22 @@ void LibXmlSession::run(std::span<const std::string_view> pieces) {
     }
     xmlSwitchEncoding(ctxt_, XML_CHAR_ENCODING_UTF8);
 
-    for (std::string_view text : pieces) {
-        for (std::size_t offset = 0; offset < text.size() && !failure_ && !stopped_; offset += CHUNK_SIZE) {
-            std::size_t length = std::min(CHUNK_SIZE, text.size() - offset);
-            xmlParseChunk(ctxt_, text.data() + offset, static_cast<int>(length), 0);
+    // Once the parse has ended early, the reading of the input ends too.
+    struct InputNoLongerRead {};
+    try {
+        pieces([this](std::string_view text) {
+            for (std::size_t offset = 0; offset < text.size(); offset += CHUNK_SIZE) {
+                if (failure_ || stopped_) {
+                    throw InputNoLongerRead();
+                }
+                std::size_t length = std::min(CHUNK_SIZE, text.size() - offset);
+                xmlParseChunk(ctxt_, text.data() + offset, static_cast<int>(length), 0);
+            }
+        });
+    } catch (const InputNoLongerRead&) {
+    } catch (...) {
+        if (!failure_) {
+            failure_ = std::current_exception();  // the input could not be read
         }
     }
     if (!failure_ && !stopped_) {

@@ -72,6 +72,14 @@ public:
     void run(std::string_view text);
     /** Parses the text made of the pieces one after the other, without joining them. */
     void run(std::span<const std::string_view> pieces);
+    /** Parses the text of the source, piece by piece as it is read when it comes in pieces. */
+    void run(const InputSource& input);
+    /**
+     * Parses the text that `pieces` hands to its feed, each piece as it comes; once the
+     * parse has ended early, the feed ends the reading with an exception of its own, which
+     * stays inside run(). A failure of the reading itself ends the parse and is thrown.
+     */
+    void run(const InputSource::Pieces& pieces);
 
     /** The entities for the content in place of the DTD's; set before run(). */
     void setContentEntities(ContentEntities entities) { contentEntities_ = std::move(entities); }
