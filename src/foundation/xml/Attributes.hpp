@@ -12,12 +12,13 @@ namespace quorvane::foundation::xml {
  * The attributes of one start tag, keyed by their qualified names as written
  * ("prefix:local" or "local"), in document order. Namespace declarations are not
  * attributes. The object is valid only during the start-element event that hands it
- * out; copy what must outlive it.
+ * out; copy what must outlive it. It holds views of the parser's names and values,
+ * and copies only the qualified names it has to join.
  */
 class Attributes {
 public:
     std::size_t getLength() const { return size_; }
-    std::string_view getQName(std::size_t index) const { return entries_[index].qName; }
+    std::string_view getQName(std::size_t index) const { return entries_[index].qName(); }
     std::string_view getValue(std::size_t index) const { return entries_[index].value; }
 
     /** The value of the attribute with exactly this qualified name, or none. */
@@ -25,13 +26,17 @@ public:
 
     /** Empties the list, keeping the memory of earlier elements for reuse. */
     void clear() { size_ = 0; }
-    /** Appends an attribute; the parser fills the list this way. */
+    /** Appends an attribute; the parser fills the list this way. The texts must outlive the event. */
     void add(std::string_view prefix, std::string_view localName, std::string_view value);
 
 private:
     struct Entry {
-        std::string qName;
-        std::string value;
+        std::string_view localName;
+        std::string prefixedName;  // "prefix:local" when there is a prefix
+        bool prefixed = false;
+        std::string_view value;
+
+        std::string_view qName() const { return prefixed ? std::string_view(prefixedName) : localName; }
     };
 
     // Entries beyond size_ are spare: reusing them saves allocations on every element.
