@@ -1,5 +1,7 @@
 #include "foundation/xml/LibXmlSession.hpp"
 
+#include "foundation/xml/LibXmlProblem.hpp"
+
 #include <climits>
 #include <cstring>
 #include <mutex>
@@ -57,41 +59,6 @@ std::string_view view(const xmlChar* text) {
 
 std::optional<std::string> optionalText(const xmlChar* text) {
     return text == nullptr ? std::nullopt : std::optional<std::string>(reinterpret_cast<const char*>(text));
-}
-
-std::string trimmedMessage(const char* message) {
-    std::string text = message == nullptr ? "XML parser error" : message;
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
-        text.pop_back();
-    }
-    // libxml2's advice names a parser option the user cannot set: the limit is the message.
-    for (std::string_view advice : {", use XML_PARSE_HUGE option", " use XML_PARSE_HUGE option", ", try XML_PARSE_HUGE",
-                                    " try XML_PARSE_HUGE"}) {
-        if (std::size_t at = text.find(advice); at != std::string::npos) {
-            text.erase(at, advice.size());
-        }
-    }
-    return text;
-}
-
-/**
- * The message of a problem, in words that fit it. libxml2's push parser calls any input
- * that ends early "extra content at the end", and input that does not start with markup
- * "empty"; both are said here as they are.
- */
-std::string describe(xmlErrorPtr error, xmlParserCtxtPtr ctxt, bool inputEnded) {
-    if (error->domain == XML_FROM_PARSER && error->code == XML_ERR_DOCUMENT_EMPTY) {
-        return "Start tag expected, '<' not found: the text is not an XML document";
-    }
-    if (error->domain == XML_FROM_PARSER && error->code == XML_ERR_DOCUMENT_END && inputEnded && ctxt != nullptr &&
-        ctxt->instate != XML_PARSER_EPILOG && ctxt->instate != XML_PARSER_EOF) {
-        if (ctxt->nameNr > 0 && ctxt->name != nullptr) {
-            return "The document ends inside element '" + std::string(view(ctxt->name)) +
-                   "': it is cut short or not closed";
-        }
-        return "The document has no root element";
-    }
-    return trimmedMessage(error->message);
 }
 
 /**
@@ -417,7 +384,7 @@ struct LibXmlSession::Callbacks {
         auto [line, column] = session->reportedPosition(error->line, error->int2);
         auto* ctxt = static_cast<xmlParserCtxtPtr>(error->ctxt);
         SAXParseException exception(
-            withReportedStartLine(*session, describe(error, ctxt, session->inputEnded_), error->int1), line, column);
+            withReportedStartLine(*session, LibXmlProblem::describe(error, ctxt, session->inputEnded_), error->int1), line, column);
         // Namespace errors are fatal: a prefix bound to nothing leaves names without meaning.
         bool fatal = error->level == XML_ERR_FATAL ||
                      (error->level == XML_ERR_ERROR && error->domain == XML_FROM_NAMESPACE);
