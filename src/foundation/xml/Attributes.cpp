@@ -12,17 +12,5 @@ std::optional<std::string_view> Attributes::getValue(std::string_view qName) con
     return std::nullopt;
 }
 
-void Attributes::add(std::string_view prefix, std::string_view localName, std::string_view value) {
-    if (size_ == entries_.size()) {
-        entries_.emplace_back();
-    }
-    Entry& entry = entries_[size_++];
-    entry.localName = localName;
-    entry.prefixed = !prefix.empty();
-    if (entry.prefixed) {
-        entry.prefixedName.assign(prefix).append(":").append(localName);
-    }
-    entry.value = value;
-}
 
 }  // namespace quorvane::foundation::xml

@@ -27,7 +27,18 @@ public:
     /** Empties the list, keeping the memory of earlier elements for reuse. */
     void clear() { size_ = 0; }
     /** Appends an attribute; the parser fills the list this way. The texts must outlive the event. */
-    void add(std::string_view prefix, std::string_view localName, std::string_view value);
+    void add(std::string_view prefix, std::string_view localName, std::string_view value) {
+        if (size_ == entries_.size()) {
+            entries_.emplace_back();
+        }
+        Entry& entry = entries_[size_++];
+        entry.localName = localName;
+        entry.prefixed = !prefix.empty();
+        if (entry.prefixed) {
+            entry.prefixedName.assign(prefix).append(":").append(localName);
+        }
+        entry.value = value;
+    }
 
 private:
     struct Entry {

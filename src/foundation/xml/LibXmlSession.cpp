@@ -71,12 +71,16 @@ bool startTagComplete(xmlParserCtxtPtr ctxt) {
     return cur == nullptr || cur[0] == '>' || (cur[0] == '/' && cur[1] == '>');
 }
 
-void buildQName(std::string& target, const xmlChar* prefix, const xmlChar* localName) {
-    target.clear();
-    if (prefix != nullptr) {
-        target.append(view(prefix)).push_back(':');
+/**
+ * The qualified name: the parser's own (NUL-terminated) name when there is no prefix,
+ * else "prefix:local" built in `storage`.
+ */
+std::string_view qualifiedName(std::string& storage, const xmlChar* prefix, std::string_view localName) {
+    if (prefix == nullptr) {
+        return localName;
     }
-    target.append(view(localName));
+    storage.assign(view(prefix)).append(":").append(localName);
+    return storage;
 }
 
 }  // namespace
@@ -129,9 +133,10 @@ struct LibXmlSession::Callbacks {
                                   defaultedCount, attributes);
         }
         try {
-            buildQName(session->qName_, prefix, localName);
+            std::string_view local = view(localName);
+            std::string_view qName = qualifiedName(session->qName_, prefix, local);
             if (session->mode_ == Mode::VALIDATING_EVENTS && ctxt->nodeNr > depth) {
-                session->validateStart(ctxt, session->qName_);
+                session->validateStart(ctxt, qName);
             }
             Attributes& list = session->attributes_;
             list.clear();
@@ -143,7 +148,7 @@ struct LibXmlSession::Callbacks {
                 list.add(view(attribute[1]), view(attribute[0]),
                          std::string_view(valueStart, static_cast<std::size_t>(valueEnd - valueStart)));
             }
-            session->startElement(view(uri), view(localName), session->qName_, list);
+            session->startElement(view(uri), local, qName, list);
         } catch (...) {
             session->failWithCurrentException(ctxt);
         }
@@ -156,13 +161,14 @@ struct LibXmlSession::Callbacks {
         }
         auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
         try {
-            buildQName(session->qName_, prefix, localName);
+            std::string_view local = view(localName);
+            std::string_view qName = qualifiedName(session->qName_, prefix, local);
             if (session->mode_ == Mode::VALIDATING_EVENTS) {
-                session->validateEnd(ctxt, session->qName_);
+                session->validateEnd(ctxt, qName);
             } else if (session->mode_ == Mode::TREE) {
                 xmlSAX2EndElementNs(ctx, localName, prefix, uri);
             }
-            session->endElement(view(uri), view(localName), session->qName_);
+            session->endElement(view(uri), local, qName);
         } catch (...) {
             session->failWithCurrentException(ctxt);
         }
@@ -731,11 +737,11 @@ bool carries(xmlNodePtr element, xmlAttributePtr attribute) {
 
 }  // namespace
 
-void LibXmlSession::validateStart(_xmlParserCtxt* ctxt, const std::string& qName) {
+void LibXmlSession::validateStart(_xmlParserCtxt* ctxt, std::string_view qName) {
     xmlNodePtr element = ctxt->node;
     xmlValidCtxtPtr validity = &ctxt_->vctxt;
     xmlDocPtr document = ctxt_->myDoc;
-    xmlValidatePushElement(validity, document, element, BAD_CAST qName.c_str());
+    xmlValidatePushElement(validity, document, element, BAD_CAST qName.data());
     if (ctxt != ctxt_) {
         // libxml2 checks no attributes in an entity's content: the document's rules hold there too.
         for (xmlAttrPtr attribute = element->properties; attribute != nullptr; attribute = attribute->next) {
@@ -766,13 +772,13 @@ void LibXmlSession::checkRequiredAttributes(_xmlElement* declaration, _xmlNode* 
     }
 }
 
-void LibXmlSession::validateEnd(_xmlParserCtxt* ctxt, const std::string& qName) {
+void LibXmlSession::validateEnd(_xmlParserCtxt* ctxt, std::string_view qName) {
     xmlNodePtr element = ctxt->node;
     if (openElements_.empty() || openElements_.back().node != element) {
         return;  // libxml2 could not add it (and stops the parse)
     }
     openElements_.pop_back();
-    xmlValidatePopElement(&ctxt_->vctxt, ctxt_->myDoc, element, BAD_CAST qName.c_str());
+    xmlValidatePopElement(&ctxt_->vctxt, ctxt_->myDoc, element, BAD_CAST qName.data());
     ctxt->nodemem = -1;
     nodePop(ctxt);
     xmlUnlinkNode(element);

@@ -160,9 +160,9 @@ private:
 
     // Streamed validation (VALIDATING_EVENTS): what libxml2 checks on a finished tree,
     // checked as each element starts and ends, the element freed once it has ended.
-    /** The element libxml2 has just added as the context's current node. */
-    void validateStart(_xmlParserCtxt* ctxt, const std::string& qName);
-    void validateEnd(_xmlParserCtxt* ctxt, const std::string& qName);
+    /** The element libxml2 has just added as the context's current node; the name ends with a NUL. */
+    void validateStart(_xmlParserCtxt* ctxt, std::string_view qName);
+    void validateEnd(_xmlParserCtxt* ctxt, std::string_view qName);
     void validateText(const unsigned char* text, int length, bool cdata);
     void validateMarkup();
     void checkRequiredAttributes(_xmlElement* declaration, _xmlNode* element);
@@ -186,7 +186,7 @@ private:
     std::size_t expansions_ = 0;
     std::size_t expandedCharacters_ = 0;
     Attributes attributes_;
-    std::string qName_;
+    std::string qName_;  // a prefixed element name, built
 };
 
 }  // namespace quorvane::foundation::xml
