@@ -18,6 +18,7 @@ struct _xmlElement;
 struct _xmlEntity;
 struct _xmlNode;
 struct _xmlParserCtxt;
+struct _xmlSAXHandler;
 
 namespace quorvane::foundation::xml {
 
@@ -139,6 +140,25 @@ protected:
 private:
     struct Callbacks;
     friend struct Callbacks;
+
+    /**
+     * While it lives, libxml2's callbacks on this thread reach the session (none: no
+     * session), and, when asked, the errors libxml2 reports without a parser context too.
+     */
+    class RunningSession {
+    public:
+        RunningSession(LibXmlSession* session, bool reportsContextFreeErrors);
+        ~RunningSession();
+        RunningSession(const RunningSession&) = delete;
+        RunningSession& operator=(const RunningSession&) = delete;
+
+    private:
+        LibXmlSession* previous_;
+        bool reportsContextFreeErrors_;
+    };
+
+    /** Sets the callbacks of a parse in this session's mode. */
+    void installCallbacks(_xmlSAXHandler& sax) const;
 
     /** Stops the parse with the exception currently being handled (call inside catch). */
     void failWithCurrentException(_xmlParserCtxt* ctxt);
