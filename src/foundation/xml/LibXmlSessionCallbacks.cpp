@@ -26,11 +26,9 @@ namespace {
 // rather than through a context field.
 thread_local LibXmlSession* currentSession = nullptr;
 
-
 void silentGenericError(void*, const char*, ...) {}
 
 void silentStructuredError(void*, xmlErrorPtr) {}
-
 
 // Whatever libxml2 would still load by itself gets no content: no file, no network.
 xmlParserInputPtr offlineEntityLoader(const char*, const char*, xmlParserCtxtPtr ctxt) {
