@@ -123,7 +123,7 @@ struct LibXmlSession::Callbacks {
                 const xmlChar** attribute = attributes + 5 * i;
                 const char* valueStart = reinterpret_cast<const char*>(attribute[3]);
                 const char* valueEnd = reinterpret_cast<const char*>(attribute[4]);
-                list.add(view(attribute[1]), view(attribute[0]),
+                list.add(reinterpret_cast<const char*>(attribute[1]), reinterpret_cast<const char*>(attribute[0]),
                          std::string_view(valueStart, static_cast<std::size_t>(valueEnd - valueStart)));
             }
             session->startElement(view(uri), local, qName, list);
