@@ -92,7 +92,7 @@ public:
     static void ensureInitialised();
 
     /** Size of the pieces handed to the push parser. */
-    static constexpr std::size_t CHUNK_SIZE = 1 << 20;
+    static constexpr std::size_t CHUNK_SIZE = 1 << 16;
 
     /**
      * Bounds on entity expansion in the document (beyond libxml2's own checks, which
