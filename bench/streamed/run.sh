@@ -7,6 +7,7 @@
 # report of half the size, for the ratio of the two times (linear time keeps it near 2).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source bench/TimeReport.sh
 
 size_mb=${SIZE_MB:-300}
 data=${BENCH_DIR:-/tmp/quorvane-streamed-bench}
@@ -29,11 +30,6 @@ generate() {
   esac
 }
 
-seconds_of() {
-  grep 'Elapsed (wall clock)' "$1" | awk -F': ' '{print $2}' |
-    awk -F: '{ if (NF == 3) print $1 * 3600 + $2 * 60 + $3; else print $1 * 60 + $2 }'
-}
-
 run() {
   local format=$1 input=$2
   local output="$data/out-$format.json"
@@ -41,13 +37,13 @@ run() {
   /usr/bin/time -v "$build/quorvane-build" coverage compact -f "$format" -i "$input" -o "$output" \
     2> "$data/time-$format.txt"
   local seconds rss bytes peer=""
-  seconds=$(seconds_of "$data/time-$format.txt")
-  rss=$(grep 'Maximum resident set size' "$data/time-$format.txt" | awk -F': ' '{print $2}')
+  seconds=$(wall_seconds "$data/time-$format.txt")
+  rss=$(peak_kilobytes "$data/time-$format.txt")
   bytes=$(stat -c %s "$input")
   case $format in
     COBERTURA | CLOVER | DOT_COVER | JACOCO | VS_COVERAGE | LAUTERBACH_TRACE32)
       /usr/bin/time -v xmllint --stream --noout "$input" 2> "$data/time-xmllint-$format.txt"
-      peer=$(seconds_of "$data/time-xmllint-$format.txt") ;;
+      peer=$(wall_seconds "$data/time-xmllint-$format.txt") ;;
   esac
   awk -v f="$format" -v b="$bytes" -v s="$seconds" -v r="$rss" -v p="$peer" 'BEGIN {
     printf "%-20s input %7.1f MB  %6.2f s  %7.1f MB/s  peak %7.1f MB (%4.1f %% of the input)",
