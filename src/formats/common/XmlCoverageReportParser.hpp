@@ -22,7 +22,7 @@ protected:
     void parseCoverageReportPieces(const std::filesystem::path& file,
                                    quorvane::model::CoverageInfoRetriever& retriever) final;
 
-    /** Adds the coverage of the report read from the source (read once). */
+    /** Adds the coverage of the report read from the source. */
     virtual void parseReport(const quorvane::foundation::xml::InputSource& report,
                              quorvane::model::CoverageInfoRetriever& retriever) = 0;
 };

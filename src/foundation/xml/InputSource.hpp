@@ -12,7 +12,7 @@ namespace quorvane::foundation::xml {
  * One input of a parse: a text read as characters (UTF-8), so an encoding named in
  * the XML declaration plays no part. A view keeps no copy (the caller keeps the text
  * alive for the parse); an owned text is held by the source itself; a source of pieces
- * hands its text on piece by piece as it is read (a large file), and is read once.
+ * hands its text on piece by piece as it is read (a large file), anew at each parse.
  */
 class InputSource {
 public:
