@@ -9,6 +9,13 @@
       COUNT gcov -b -c texts of 1,500 source lines each, with branch and call lines
   LineParserReportGenerator.py go OUT_FILE MEGABYTES
       a Go cover profile in count mode: many files, blocks of one to a few lines
+  LineParserReportGenerator.py gcov-file OUT_FILE MEGABYTES
+      one gcov text holding the sections of many source files, each after its "Source:"
+  LineParserReportGenerator.py iec OUT_FILE MEGABYTES
+      an IEC coverage listing: a header line, then numbered blocks with their counts
+  LineParserReportGenerator.py xcode OUT_FILE MEGABYTES
+      an xccov-style text: a header per file, count lines, and composite statements
+      with their sub-ranges
 """
 import os
 import random
@@ -83,6 +90,46 @@ def write_gcov(directory, count):
             out.write(gcov_text(rng, index))
 
 
+def write_gcov_file(path, megabytes):
+    write_file_records(path, megabytes, gcov_text)
+
+
+def iec_file_blocks(rng, index):
+    path = "C:\\project\\src\\pou%d\\program%d.st" % (index % 97, index)
+    parts = []
+    line = 1
+    for block in range(1, LINES_PER_FILE // 3):
+        end = line + rng.randrange(3)
+        count = 0 if rng.randrange(4) == 0 else rng.randrange(100000)
+        parts.append("%d. (%d/%d) - (%d/%d) %s ; %d\n" % (block, line, 1 + rng.randrange(9), end,
+                                                          2 + rng.randrange(40), path, count))
+        line = end + 1
+    parts.append("md5 %032x\n" % index)
+    return "".join(parts)
+
+
+def write_iec(path, megabytes):
+    write_file_records(path, megabytes, iec_file_blocks, header="IEC coverage listing\n")
+
+
+def xcode_file(rng, index):
+    parts = ["/Users/build/project/Sources/Module%d/File%d.swift:\n" % (index % 97, index)]
+    for line in range(1, LINES_PER_FILE + 1):
+        kind = rng.randrange(8)
+        if kind == 0:
+            parts.append("%6d: *\n" % line)
+        elif kind == 1:
+            parts.append("%6d: %d [\n(%d, %d, %d)\n(%d, %d, 0)\n]\n"
+                         % (line, rng.randrange(1, 50), 5, 12, rng.randrange(3), 18, 4))
+        else:
+            parts.append("%6d: %d\n" % (line, 0 if kind == 2 else rng.randrange(1, 100000)))
+    return "".join(parts)
+
+
+def write_xcode(path, megabytes):
+    write_file_records(path, megabytes, xcode_file)
+
+
 def go_file_blocks(rng, index):
     path = "example.com/project/pkg%d/file%d.go" % (index % 97, index)
     parts = []
@@ -101,7 +148,8 @@ def write_go(path, megabytes):
 
 
 def main():
-    writers = {"lcov": write_lcov, "gcov": write_gcov, "go": write_go}
+    writers = {"lcov": write_lcov, "gcov": write_gcov, "go": write_go, "gcov-file": write_gcov_file,
+               "iec": write_iec, "xcode": write_xcode}
     if len(sys.argv) != 4 or sys.argv[1] not in writers:
         sys.exit(__doc__)
     writers[sys.argv[1]](sys.argv[2], int(sys.argv[3]))

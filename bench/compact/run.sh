@@ -5,6 +5,7 @@
 # resident memory of each run.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source bench/TimeReport.sh
 
 size_mb=${SIZE_MB:-200}
 data=${BENCH_DIR:-/tmp/quorvane-compact-bench}
@@ -24,9 +25,8 @@ run() {
   /usr/bin/time -v "$build/quorvane-build" coverage compact -f "$format" -i "$input" -o "$output" \
     2> "$data/time-$format.txt"
   local seconds rss bytes
-  seconds=$(grep 'Elapsed (wall clock)' "$data/time-$format.txt" | awk -F': ' '{print $2}' |
-    awk -F: '{ if (NF == 3) print $1 * 3600 + $2 * 60 + $3; else print $1 * 60 + $2 }')
-  rss=$(grep 'Maximum resident set size' "$data/time-$format.txt" | awk -F': ' '{print $2}')
+  seconds=$(wall_seconds "$data/time-$format.txt")
+  rss=$(peak_kilobytes "$data/time-$format.txt")
   bytes=$(stat -c %s "$input")
   awk -v f="$format" -v b="$bytes" -v s="$seconds" -v r="$rss" -v o="$(stat -c %s "$output")" 'BEGIN {
     printf "%-26s input %7.1f MB  output %7.1f MB  %6.2f s  %7.1f MB/s  peak %7.1f MB\n",

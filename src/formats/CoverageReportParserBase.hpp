@@ -28,14 +28,26 @@ public:
 
     /**
      * Adds the coverage of one report file, read as text: a byte-order mark decides the
-     * encoding, else UTF-8, and malformed bytes become U+FFFD. By default the whole file is
-     * decoded and handed to parseCoverageReport; a parser that can reads a large file
-     * piece by piece instead, with the same result, so that it is never held whole.
+     * encoding, else UTF-8, and malformed bytes become U+FFFD. A small file is decoded whole
+     * and handed to parseCoverageReport; a large one (ReportFilePieces decides which) goes
+     * to parseCoverageReportPieces, so that a parser that can read it piece by piece never
+     * holds it whole.
      */
     virtual void parseCoverageReportFile(const std::filesystem::path& file,
                                          quorvane::model::CoverageInfoRetriever& retriever);
 
 protected:
+    /**
+     * Adds the coverage of a large report file with the result of parseCoverageReport on its
+     * whole text. By default the file is read whole; a parser overrides this with a read
+     * in pieces (ReportFilePieces).
+     */
+    virtual void parseCoverageReportPieces(const std::filesystem::path& file,
+                                           quorvane::model::CoverageInfoRetriever& retriever);
+
+    /** Decodes the whole file and hands it to parseCoverageReport. */
+    void parseWholeReportFile(const std::filesystem::path& file, quorvane::model::CoverageInfoRetriever& retriever);
+
     /** The parsers' shared logger; its name lies outside the command-line layer, so it never prints. */
     static spdlog::logger& logger();
 };

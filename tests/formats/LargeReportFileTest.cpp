@@ -22,10 +22,11 @@ std::string parsedFromFile(ECoverageFormat format, const std::filesystem::path& 
 
 /** Text of about the piecewise threshold and more, with records that straddle piece ends. */
 std::string largeReport(ECoverageFormat format) {
-    std::string text = format == ECoverageFormat::LCOV        ? ""
-                       : format == ECoverageFormat::JLINK_CSV ? "File,Line,Source,Executable Source Lines,Executable "
-                                                                "Source Lines Covered,a,b,c,d\r\n"
-                                                              : "mode: count\r\n";
+    std::string text = format == ECoverageFormat::GOLANG_COVERAGE ? "mode: count\r\n"
+                       : format == ECoverageFormat::IEC_COVERAGE  ? "IEC listing\n"
+                       : format == ECoverageFormat::JLINK_CSV     ? "File,Line,Source,Executable Source Lines,Executable "
+                                                                    "Source Lines Covered,a,b,c,d\r\n"
+                                                                  : "";
     for (int record = 0; text.size() < ReportFilePieces::PIECEWISE_THRESHOLD + ReportFilePieces::PIECE_SIZE;
          ++record) {
         std::string file = "dir/file" + std::to_string(record % 50);
@@ -35,6 +36,22 @@ std::string largeReport(ECoverageFormat format) {
                 // A quoted source cell with a line break, so that pieces may end inside a cell.
                 text += file + ".c," + number + ",\"x\ny" + number + "\",1," + std::to_string((line + record) % 3) +
                         ",0,0,0,0" + (line % 2 == 0 ? "\r\n" : "\n");
+            } else if (format == ECoverageFormat::GCOV) {
+                if (line == 1) {
+                    text += "        -:    0:Source:" + file + ".c\n";
+                }
+                // Branch lines after their line: they must still be counted across pieces.
+                text += "       " + std::to_string(line % 4) + ":" + number + ":code\r\n";
+                text += line % 2 == 0 ? "call    0 returned 1\nbranch  0 taken 1\nbranch  1 taken 0\n" : "";
+            } else if (format == ECoverageFormat::IEC_COVERAGE) {
+                text += std::to_string(line) + ". (" + number + "/1) - (" + std::to_string(line + 1) + "/4) " + file +
+                        ".st ; " + std::to_string((line + record) % 3) + (line % 2 == 0 ? "\r\n" : "\n");
+            } else if (format == ECoverageFormat::XCODE) {
+                if (line == 1) {
+                    text += file + ".swift:\n";
+                }
+                text += line % 5 == 0 ? "    " + number + ": 3 [\n(1, 2, 0)\n]\n"
+                                      : "    " + number + ": " + std::to_string((line + record) % 3) + "\r\n";
             } else if (format == ECoverageFormat::LCOV) {
                 if (line == 1) {
                     text += "SF:" + file + ".c\n";
@@ -53,12 +70,13 @@ std::string largeReport(ECoverageFormat format) {
 
 TEST(LargeReportFileTest, PiecewiseReadGivesTheWholeReadResult) {
     quorvane::tests::support::TemporaryDirectory folder;
-    for (ECoverageFormat format : {ECoverageFormat::LCOV, ECoverageFormat::GOLANG_COVERAGE, ECoverageFormat::JLINK_CSV}) {
+    for (ECoverageFormat format : {ECoverageFormat::LCOV, ECoverageFormat::GOLANG_COVERAGE, ECoverageFormat::GCOV,
+                                   ECoverageFormat::IEC_COVERAGE, ECoverageFormat::XCODE, ECoverageFormat::JLINK_CSV}) {
         std::string report = largeReport(format);
         std::filesystem::path file = folder.writeFile("report.txt", report);
         ASSERT_TRUE(ReportFilePieces::isWorthReadingInPieces(file));
         std::string expected = parsed(format, {report});
-        if (format == ECoverageFormat::LCOV) {
+        if (format == ECoverageFormat::LCOV || format == ECoverageFormat::GCOV) {
             EXPECT_EQ(expected.find("P= "), std::string::npos) << "every file has partially covered lines";
         }
         EXPECT_EQ(parsedFromFile(format, file), expected);

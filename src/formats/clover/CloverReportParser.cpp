@@ -14,14 +14,13 @@ constexpr int QUOTED_START_LENGTH = 50;
 
 }  // namespace
 
-void CloverReportParser::parseCoverageReport(std::string_view reportContent,
-                                             quorvane::model::CoverageInfoRetriever& retriever) {
-    std::string message = "Error parsing coverage report. Content starting with '" +
-                          quorvane::foundation::text::StringUtils::truncateWithEllipsis(reportContent,
-                                                                                            QUOTED_START_LENGTH) +
-                          "'";
+void CloverReportParser::parseReport(const quorvane::foundation::xml::InputSource& report,
+                                     quorvane::model::CoverageInfoRetriever& retriever) {
     CloverReportHandler handler(retriever);
-    quorvane::formats::common::XmlReportUtils::parseReport(reportContent, handler, message);
+    quorvane::formats::common::XmlReportUtils::parseReport(report, handler, [](std::string_view reportStart) {
+        return "Error parsing coverage report. Content starting with '" +
+               quorvane::foundation::text::StringUtils::truncateWithEllipsis(reportStart, QUOTED_START_LENGTH) + "'";
+    });
 }
 
 }  // namespace quorvane::formats::clover

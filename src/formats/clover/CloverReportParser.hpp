@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "formats/CoverageReportParserBase.hpp"
+#include "formats/common/XmlCoverageReportParser.hpp"
 
 namespace quorvane::formats::clover {
 
@@ -10,11 +10,11 @@ namespace quorvane::formats::clover {
  * Reads Clover XML coverage reports in one streaming pass; a fresh handler per report, so
  * nothing carries over from one report to the next.
  */
-class CloverReportParser : public CoverageReportParserBase {
-public:
+class CloverReportParser : public quorvane::formats::common::XmlCoverageReportParser {
+protected:
     /** A report the XML parser cannot read is a ReportParserException quoting the report's start. */
-    void parseCoverageReport(std::string_view reportContent,
-                             quorvane::model::CoverageInfoRetriever& retriever) override;
+    void parseReport(const quorvane::foundation::xml::InputSource& report,
+                     quorvane::model::CoverageInfoRetriever& retriever) override;
 };
 
 }  // namespace quorvane::formats::clover

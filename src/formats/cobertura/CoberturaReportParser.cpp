@@ -5,10 +5,10 @@
 
 namespace quorvane::formats::cobertura {
 
-void CoberturaReportParser::parseCoverageReport(
-    std::string_view reportContent, quorvane::model::CoverageInfoRetriever& retriever) {
+void CoberturaReportParser::parseReport(const quorvane::foundation::xml::InputSource& report,
+                                        quorvane::model::CoverageInfoRetriever& retriever) {
     CoberturaReportHandler handler(retriever);
-    quorvane::formats::common::XmlReportUtils::parseReport(reportContent, handler);
+    quorvane::formats::common::XmlReportUtils::parseReport(report, handler);
 }
 
 }  // namespace quorvane::formats::cobertura

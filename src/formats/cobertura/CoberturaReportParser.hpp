@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "formats/CoverageReportParserBase.hpp"
+#include "formats/common/XmlCoverageReportParser.hpp"
 
 namespace quorvane::formats::cobertura {
 
@@ -10,10 +10,10 @@ namespace quorvane::formats::cobertura {
  * Reads Cobertura XML coverage reports in one streaming pass; a fresh handler per report,
  * so nothing carries over from one report to the next.
  */
-class CoberturaReportParser : public CoverageReportParserBase {
-public:
-    void parseCoverageReport(std::string_view reportContent,
-                             quorvane::model::CoverageInfoRetriever& retriever) override;
+class CoberturaReportParser : public quorvane::formats::common::XmlCoverageReportParser {
+protected:
+    void parseReport(const quorvane::foundation::xml::InputSource& report,
+                     quorvane::model::CoverageInfoRetriever& retriever) override;
 };
 
 }  // namespace quorvane::formats::cobertura

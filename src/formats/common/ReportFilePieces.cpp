@@ -54,4 +54,23 @@ void ReportFilePieces::forEachPiece(const std::filesystem::path& file,
     consume(std::string_view(pending).substr(consumed));
 }
 
+void ReportFilePieces::forEachFixedSizePiece(const std::filesystem::path& file,
+                                             const std::function<void(std::string_view)>& consume) {
+    FileInputStream stream(file);
+    auto reader = FileSystemUtils::streamReader(stream, ETextEncoding::UTF_8);
+    std::string pending;
+    pending.reserve(2 * PIECE_SIZE);
+    std::size_t consumed = 0;
+    while (reader.read(pending)) {
+        for (; pending.size() - consumed >= PIECE_SIZE; consumed += PIECE_SIZE) {
+            consume(std::string_view(pending).substr(consumed, PIECE_SIZE));
+        }
+        if (consumed >= pending.size() / 2) {
+            pending.erase(0, consumed);
+            consumed = 0;
+        }
+    }
+    consume(std::string_view(pending).substr(consumed));
+}
+
 }  // namespace quorvane::formats::common

@@ -30,6 +30,14 @@ public:
      * last piece ends where the text ends (it may be empty). Read errors are IOExceptions.
      */
     static void forEachPiece(const std::filesystem::path& file, const std::function<void(std::string_view)>& consume);
+
+    /**
+     * Hands the text to `consume` in pieces of PIECE_SIZE bytes, cut wherever that size
+     * falls (inside a line or a UTF-8 sequence too), for readers that join what they need;
+     * the last piece holds the rest (it may be empty). Read errors are IOExceptions.
+     */
+    static void forEachFixedSizePiece(const std::filesystem::path& file,
+                                      const std::function<void(std::string_view)>& consume);
 };
 
 }  // namespace quorvane::formats::common

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "formats/common/ReportFilePieces.hpp"
 #include "foundation/xml/XMLUtils.hpp"
 #include "foundation/text/DecimalNumberParser.hpp"
 
@@ -11,17 +12,41 @@ using quorvane::foundation::text::DecimalNumberParser;
 
 using quorvane::foundation::errors::NumberFormatException;
 using quorvane::foundation::errors::Throwable;
+using quorvane::foundation::xml::InputSource;
 using quorvane::foundation::xml::XMLUtils;
 
-void XmlReportUtils::parseReport(std::string_view reportContent, quorvane::foundation::xml::DefaultHandler& handler) {
-    translateReadFailures([&] { XMLUtils::parseSAX(reportContent, handler); },
+namespace {
+
+constexpr std::size_t KEPT_START_LENGTH = 1024;
+
+}  // namespace
+
+void XmlReportUtils::parseReport(const InputSource& report, quorvane::foundation::xml::DefaultHandler& handler) {
+    translateReadFailures([&] { XMLUtils::parseSAX(report, handler); },
                           [](const Throwable& cause) { return ReportParserException::fromCause(cause); });
 }
 
-void XmlReportUtils::parseReport(std::string_view reportContent, quorvane::foundation::xml::DefaultHandler& handler,
-                                 const std::string& message) {
-    translateReadFailures([&] { XMLUtils::parseSAX(reportContent, handler); },
-                          [&](const Throwable& cause) { return ReportParserException(message, cause); });
+void XmlReportUtils::parseReport(const InputSource& report, quorvane::foundation::xml::DefaultHandler& handler,
+                                 const MessageForStart& messageFor) {
+    std::string start;
+    bool started = false;
+    // Only the start is kept of a report read in pieces: the message quotes no more.
+    InputSource watched = InputSource::ofPieces([&](const InputSource::Feed& feed) {
+        report.forEachPiece([&](std::string_view piece) {
+            if (!started) {
+                started = true;
+                start.assign(piece.substr(0, report.isWhole() ? piece.size() : KEPT_START_LENGTH));
+            }
+            feed(piece);
+        });
+    });
+    translateReadFailures([&] { XMLUtils::parseSAX(watched, handler); },
+                          [&](const Throwable& cause) { return ReportParserException(messageFor(start), cause); });
+}
+
+InputSource XmlReportUtils::fileSource(const std::filesystem::path& file) {
+    return InputSource::ofPieces(
+        [file](const InputSource::Feed& feed) { ReportFilePieces::forEachFixedSizePiece(file, feed); });
 }
 
 std::string_view XmlReportUtils::getNumberText(const quorvane::foundation::xml::Attributes& attributes,

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -8,6 +10,7 @@
 #include "foundation/errors/Exceptions.hpp"
 #include "foundation/xml/Attributes.hpp"
 #include "foundation/xml/DefaultHandler.hpp"
+#include "foundation/xml/InputSource.hpp"
 #include "foundation/xml/XmlExceptions.hpp"
 #include "formats/ReportParserException.hpp"
 
@@ -27,11 +30,28 @@ public:
      * error. Every other error of the handler reaches the caller unchanged; a parser that
      * cannot be set up is the XML layer's IllegalStateException.
      */
-    static void parseReport(std::string_view reportContent, quorvane::foundation::xml::DefaultHandler& handler);
+    static void parseReport(const quorvane::foundation::xml::InputSource& report,
+                            quorvane::foundation::xml::DefaultHandler& handler);
+    /** As parseReport(report, handler) for a report text at hand. */
+    static void parseReport(std::string_view reportContent, quorvane::foundation::xml::DefaultHandler& handler) {
+        parseReport(quorvane::foundation::xml::InputSource::ofView(reportContent), handler);
+    }
 
-    /** As parseReport(reportContent, handler), with `message` as the message of the ReportParserException. */
-    static void parseReport(std::string_view reportContent, quorvane::foundation::xml::DefaultHandler& handler,
-                            const std::string& message);
+    /** The start of a report as far as a message quotes it: a kilobyte at most. */
+    using MessageForStart = std::function<std::string(std::string_view reportStart)>;
+
+    /**
+     * As parseReport(report, handler), with the message that `messageFor` makes from the
+     * report's start as the message of the ReportParserException.
+     */
+    static void parseReport(const quorvane::foundation::xml::InputSource& report,
+                            quorvane::foundation::xml::DefaultHandler& handler, const MessageForStart& messageFor);
+
+    /**
+     * The decoded text of a report file as a source of pieces, read as the parse goes (as
+     * ReportFilePieces reads it), so that the file is never held whole.
+     */
+    static quorvane::foundation::xml::InputSource fileSource(const std::filesystem::path& file);
 
     /**
      * Runs XML steps of reading one report (parses and format checks) as parseReport does,

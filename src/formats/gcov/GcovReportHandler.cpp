@@ -83,10 +83,11 @@ bool isTakenBranch(std::string_view branchLine) {
 
 }  // namespace
 
-void GcovReportHandler::handleReport(std::string_view text) {
+void GcovReportHandler::handleReport(const Pieces& pieces) {
     // What was read before a fault stays in the registry.
     try {
-        handleLines(text);
+        pieces([this](std::string_view piece) { handlePiece(piece); });
+        handleLines(heldBack_);
     } catch (...) {
         mergePendingLines();
         throw;
@@ -94,12 +95,34 @@ void GcovReportHandler::handleReport(std::string_view text) {
     mergePendingLines();
 }
 
+void GcovReportHandler::handlePiece(std::string_view piece) {
+    std::string_view text = piece;
+    if (!heldBack_.empty()) {
+        heldBack_.append(piece);
+        text = heldBack_;
+    }
+    // A count line reads the branch and call lines after it: the text from the last line
+    // that is neither waits for the next piece, where they may go on.
+    std::size_t lineEnd = text.size();
+    while (lineEnd > 0) {
+        std::size_t previousLineFeed = lineEnd < 2 ? std::string_view::npos : text.rfind('\n', lineEnd - 2);
+        std::size_t lineStart = previousLineFeed == std::string_view::npos ? 0 : previousLineFeed + 1;
+        std::string_view line = text.substr(lineStart, lineEnd - lineStart);
+        lineEnd = lineStart;
+        if (!line.starts_with("call") && !line.starts_with("branch")) {
+            break;
+        }
+    }
+    handleLines(text.substr(0, lineEnd));
+    std::string rest(text.substr(lineEnd));
+    heldBack_ = std::move(rest);
+}
+
 void GcovReportHandler::handleLines(std::string_view text) {
     LineSplitter lines(text);
-    std::size_t index = 0;
     while (lines.hasNext()) {
         std::string_view line = *lines.next();
-        ++index;
+        ++index_;
         GcovFields fields;
         if (!splitFields(line, fields)) {
             continue;  // function summaries, branch and call lines, separators, template names
@@ -118,7 +141,7 @@ void GcovReportHandler::handleLines(std::string_view text) {
             continue;
         }
         if (status == ENumberParseStatus::OUT_OF_RANGE || lineNumber < 0 || lineNumber > ReportLineNumbers::LARGEST_LINE) {
-            ReportLineNumbers::throwOutOfRange(lineNumberText, ReportLineNumbers::reportLinePlace(index));
+            ReportLineNumbers::throwOutOfRange(lineNumberText, ReportLineNumbers::reportLinePlace(index_));
         }
         if (lineNumber == 0) {
             if (fields.rest.starts_with(SOURCE_HEADER)) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "model/CoverageInfoRetriever.hpp"
@@ -23,11 +25,15 @@ public:
     GcovReportHandler(const GcovReportHandler&) = delete;
     GcovReportHandler& operator=(const GcovReportHandler&) = delete;
 
+    /** The texts that `pieces` hands on, each ending right after a line feed, make one report. */
+    using Pieces = std::function<void(const std::function<void(std::string_view)>&)>;
+
     /**
-     * Adds the coverage of the text. A source line before any "Source:" header is a
-     * HalvenotException, a line number outside the line range a ReportParserException.
+     * Adds the coverage of the report, read piece by piece. A source line before any
+     * "Source:" header is a HalvenotException, a line number outside the line range a
+     * ReportParserException.
      */
-    void handleReport(std::string_view text);
+    void handleReport(const Pieces& pieces);
 
 private:
     /** States of the current section's lines, read since the last merge into the file's coverage. */
@@ -37,7 +43,10 @@ private:
         quorvane::foundation::lines::CompactLines notCovered;
     };
 
+    /** Reads the lines, counted on from the lines of the texts before. */
     void handleLines(std::string_view text);
+    /** Reads the lines of the piece, but for the last ones whose branch lines may follow in the next piece. */
+    void handlePiece(std::string_view piece);
     void selectFile(std::string_view path);
     /** `following` is positioned at the line after the count line. */
     void updateCoverageInfo(std::string_view countText, int lineNumber,
@@ -57,6 +66,8 @@ private:
     // A line's entries with branch lines, and those without, in the current Source section.
     PendingLines entriesWithBranches_;
     PendingLines entriesWithoutBranches_;
+    std::size_t index_ = 0;  // lines read
+    std::string heldBack_;  // the end of a piece, read with the next one
 };
 
 }  // namespace quorvane::formats::gcov

@@ -2,17 +2,33 @@
 
 #include "foundation/errors/HalvenotException.hpp"
 #include "formats/ReportParserException.hpp"
+#include "formats/common/ReportFilePieces.hpp"
 #include "formats/gcov/GcovReportHandler.hpp"
 
 namespace quorvane::formats::gcov {
 
-void GcovReportParser::parseCoverageReport(std::string_view reportContent,
-                                           quorvane::model::CoverageInfoRetriever& retriever) {
+namespace {
+
+void readReport(quorvane::model::CoverageInfoRetriever& retriever, const GcovReportHandler::Pieces& pieces) {
     try {
-        GcovReportHandler(retriever).handleReport(reportContent);
+        GcovReportHandler(retriever).handleReport(pieces);
     } catch (const quorvane::foundation::errors::HalvenotException& error) {
         throw ReportParserException::fromCause(error);
     }
+}
+
+}  // namespace
+
+void GcovReportParser::parseCoverageReport(std::string_view reportContent,
+                                           quorvane::model::CoverageInfoRetriever& retriever) {
+    readReport(retriever, [reportContent](const std::function<void(std::string_view)>& handle) { handle(reportContent); });
+}
+
+void GcovReportParser::parseCoverageReportPieces(const std::filesystem::path& file,
+                                                 quorvane::model::CoverageInfoRetriever& retriever) {
+    readReport(retriever, [&file](const std::function<void(std::string_view)>& handle) {
+        quorvane::formats::common::ReportFilePieces::forEachPiece(file, handle);
+    });
 }
 
 }  // namespace quorvane::formats::gcov

@@ -11,6 +11,11 @@ class GcovReportParser : public CoverageReportParserBase {
 public:
     void parseCoverageReport(std::string_view reportContent,
                              quorvane::model::CoverageInfoRetriever& retriever) override;
+
+protected:
+    /** A large report is read in pieces that end at line feeds, so it is never held whole. */
+    void parseCoverageReportPieces(const std::filesystem::path& file,
+                                   quorvane::model::CoverageInfoRetriever& retriever) override;
 };
 
 }  // namespace quorvane::formats::gcov

@@ -71,12 +71,8 @@ void GolangCoverageReportParser::parseCoverageReport(std::string_view reportCont
     parseLines(reportContent, 0, recorder);
 }
 
-void GolangCoverageReportParser::parseCoverageReportFile(const std::filesystem::path& file,
-                                                         CoverageInfoRetriever& retriever) {
-    if (!quorvane::formats::common::ReportFilePieces::isWorthReadingInPieces(file)) {
-        CoverageReportParserBase::parseCoverageReportFile(file, retriever);
-        return;
-    }
+void GolangCoverageReportParser::parseCoverageReportPieces(const std::filesystem::path& file,
+                                                           CoverageInfoRetriever& retriever) {
     // A piece ends right after a line feed, so no CR LF is split between two pieces.
     std::size_t nextIndex = 0;
     quorvane::formats::common::ExecutedBlockRecorder recorder(retriever);

@@ -20,9 +20,11 @@ public:
     void parseCoverageReport(std::string_view reportContent,
                              quorvane::model::CoverageInfoRetriever& retriever) override;
 
+
+protected:
     /** A large profile is read in pieces that end at line feeds, so it is never held whole. */
-    void parseCoverageReportFile(const std::filesystem::path& file,
-                                 quorvane::model::CoverageInfoRetriever& retriever) override;
+    void parseCoverageReportPieces(const std::filesystem::path& file,
+                                   quorvane::model::CoverageInfoRetriever& retriever) override;
 
 private:
     /** The lines of the text, numbered on from firstIndex; answers the number after the last. */

@@ -9,6 +9,7 @@
 #include "foundation/text/StringUtils.hpp"
 #include "formats/common/ExecutedBlockRecorder.hpp"
 #include "formats/common/LineFieldReader.hpp"
+#include "formats/common/ReportFilePieces.hpp"
 #include "formats/common/ReportLines.hpp"
 
 namespace quorvane::formats::iec {
@@ -62,25 +63,46 @@ bool readBlockLine(std::string_view line, BlockLine& block) {
 
 }  // namespace
 
-void IecCoverageReportParser::parseCoverageReport(std::string_view reportContent, CoverageInfoRetriever& retriever) {
-    quorvane::formats::common::ExecutedBlockRecorder recorder(retriever);
-    std::size_t lineNumber = 0;
-    std::string path;
-    for (std::string_view rawLine : LineSplitter(reportContent)) {
-        ++lineNumber;
+/** Reads the lines of one report, text after text; each text ends where a line ends. */
+class IecCoverageReportParser::ReportLines {
+public:
+    explicit ReportLines(CoverageInfoRetriever& retriever) : recorder_(retriever) {}
+
+    void read(std::string_view text);
+
+private:
+    quorvane::formats::common::ExecutedBlockRecorder recorder_;
+    std::size_t lineNumber_ = 0;
+    std::string path_;
+};
+
+void IecCoverageReportParser::ReportLines::read(std::string_view text) {
+    for (std::string_view rawLine : LineSplitter(text)) {
+        ++lineNumber_;
         std::string_view line = quorvane::formats::common::ReportLines::trimControlsAndBlanks(rawLine);
-        if (lineNumber == 1 || StringUtils::isEmpty(line) || line.starts_with("md5")) {
+        if (lineNumber_ == 1 || StringUtils::isEmpty(line) || line.starts_with("md5")) {
             continue;
         }
         BlockLine block;
         if (!readBlockLine(line, block)) {
-            logger().warn("Could not parse line {} which is not in expected format!", lineNumber);
+            logger().warn("Could not parse line {} which is not in expected format!", lineNumber_);
             continue;
         }
-        path.assign(block.path);
-        std::replace(path.begin(), path.end(), '\\', '/');
-        recorder.addExecutedBlock(path, block.startLine, block.endLine, block.count, lineNumber);
+        path_.assign(block.path);
+        std::replace(path_.begin(), path_.end(), '\\', '/');
+        recorder_.addExecutedBlock(path_, block.startLine, block.endLine, block.count, lineNumber_);
     }
+}
+
+void IecCoverageReportParser::parseCoverageReport(std::string_view reportContent, CoverageInfoRetriever& retriever) {
+    ReportLines(retriever).read(reportContent);
+}
+
+void IecCoverageReportParser::parseCoverageReportPieces(const std::filesystem::path& file,
+                                                        CoverageInfoRetriever& retriever) {
+    // Every piece ends right after a line feed, so no line end is split between pieces.
+    ReportLines lines(retriever);
+    quorvane::formats::common::ReportFilePieces::forEachPiece(file, [&lines](std::string_view piece) { lines.read(piece); });
 }
 
 }  // namespace quorvane::formats::iec

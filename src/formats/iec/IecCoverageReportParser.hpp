@@ -16,6 +16,14 @@ class IecCoverageReportParser : public CoverageReportParserBase {
 public:
     void parseCoverageReport(std::string_view reportContent,
                              quorvane::model::CoverageInfoRetriever& retriever) override;
+
+protected:
+    /** A large report is read in pieces that end at line feeds, so it is never held whole. */
+    void parseCoverageReportPieces(const std::filesystem::path& file,
+                                   quorvane::model::CoverageInfoRetriever& retriever) override;
+
+private:
+    class ReportLines;
 };
 
 }  // namespace quorvane::formats::iec

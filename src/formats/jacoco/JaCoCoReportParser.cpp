@@ -1,5 +1,6 @@
 #include "formats/jacoco/JaCoCoReportParser.hpp"
 
+#include <exception>
 #include <optional>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "foundation/text/StringUtils.hpp"
 #include "foundation/text/UnicodeUtils.hpp"
 #include "formats/ReportParserException.hpp"
+#include "formats/common/ReportFilePieces.hpp"
 #include "formats/jacoco/JacocoReportScanner.hpp"
 
 namespace quorvane::formats::jacoco {
@@ -56,8 +58,39 @@ bool endsWithIgnoringCase(std::string_view text, std::string_view suffix) {
     return true;
 }
 
-/** Whether the text ends with the end tag of the report, or is closed by a self-closing report tag. */
+/** The text without the white space, comments and processing instructions at its end. */
+std::string_view withoutTrailingMisc(std::string_view text) {
+    constexpr std::string_view COMMENT_START = "<!--";
+    constexpr std::string_view COMMENT_END = "-->";
+    constexpr std::string_view INSTRUCTION_START = "<?";
+    constexpr std::string_view INSTRUCTION_END = "?>";
+    for (;;) {
+        text = text.substr(0, text.find_last_not_of(XML_BLANKS) + 1);
+        std::string_view start;
+        std::size_t shortest = 0;
+        if (text.ends_with(COMMENT_END)) {
+            start = COMMENT_START;
+            shortest = COMMENT_START.size() + COMMENT_END.size();
+        } else if (text.ends_with(INSTRUCTION_END)) {
+            start = INSTRUCTION_START;
+            shortest = INSTRUCTION_START.size() + 1 + INSTRUCTION_END.size();  // a target of one character at least
+        } else {
+            return text;
+        }
+        std::size_t open = text.size() < shortest ? std::string_view::npos : text.rfind(start, text.size() - shortest);
+        if (open == std::string_view::npos) {
+            return text;
+        }
+        text = text.substr(0, open);
+    }
+}
+
+/**
+ * Whether the text ends with the end tag of the report, or is closed by a self-closing
+ * report tag, before white space, comments and processing instructions.
+ */
 bool endsTheReport(std::string_view text) {
+    text = withoutTrailingMisc(text);
     std::size_t last = text.find_last_not_of(XML_BLANKS);
     if (last == std::string_view::npos || text[last] != '>') {
         return false;
@@ -81,8 +114,7 @@ bool endsTheReport(std::string_view text) {
 /** Turns what the scanner recognises into line coverage of the registry. */
 class JaCoCoReportParser::Parser : public JacocoReportScanner {
 public:
-    Parser(std::string_view reportContent, CoverageInfoRetriever& retriever)
-        : JacocoReportScanner(reportContent), lineCoverageInfoRetriever_(retriever) {}
+    explicit Parser(CoverageInfoRetriever& retriever) : lineCoverageInfoRetriever_(retriever) {}
 
 protected:
     void handleSourceFile(const std::optional<std::string>& name) override {
@@ -135,7 +167,38 @@ void JaCoCoReportParser::checkCompleteReport(std::string_view reportContent) {
 void JaCoCoReportParser::parseCoverageReport(std::string_view reportContent, CoverageInfoRetriever& retriever) {
     checkValidReport(reportContent);
     checkCompleteReport(reportContent);
-    Parser(reportContent, retriever).parse();
+    Parser(retriever).parse(reportContent);
+}
+
+void JaCoCoReportParser::parseCoverageReportPieces(const std::filesystem::path& file, CoverageInfoRetriever& retriever) {
+    // The checks of the whole text come first there; here the end is known last. A failure
+    // of the scan waits for the end check, so the report fails as the whole text would.
+    Parser parser(retriever);
+    std::exception_ptr scanFailure;
+    std::string previousPiece;
+    std::string lastPiece;
+    bool first = true;
+    quorvane::formats::common::ReportFilePieces::forEachFixedSizePiece(file, [&](std::string_view piece) {
+        if (first) {
+            first = false;
+            checkValidReport(piece);
+        }
+        // The end check reads the last two pieces: a megabyte and more after the report's end tag.
+        previousPiece.swap(lastPiece);
+        lastPiece.assign(piece);
+        if (!scanFailure) {
+            try {
+                parser.scan(piece);
+            } catch (...) {
+                scanFailure = std::current_exception();
+            }
+        }
+    });
+    checkCompleteReport(previousPiece + lastPiece);
+    if (scanFailure) {
+        std::rethrow_exception(scanFailure);
+    }
+    parser.finish();
 }
 
 }  // namespace quorvane::formats::jacoco

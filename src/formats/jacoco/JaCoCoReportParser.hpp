@@ -11,13 +11,19 @@ namespace quorvane::formats::jacoco {
  * line element of a source file gives one line state, from its instruction and branch
  * counters. The report is checked only at its ends: "<report" must stand near its start,
  * and it must end with the report's end tag, so a report cut short is refused instead of
- * giving the coverage of its first part. Each report gets a new scanner, so nothing
+ * giving the coverage of its first part; white space, comments and processing
+ * instructions may follow the end tag. Each report gets a new scanner, so nothing
  * carries over from one report to the next.
  */
 class JaCoCoReportParser : public CoverageReportParserBase {
 public:
     void parseCoverageReport(std::string_view reportContent,
                              quorvane::model::CoverageInfoRetriever& retriever) override;
+
+protected:
+    /** A large report is scanned piece by piece as it is decoded, so it is never held whole. */
+    void parseCoverageReportPieces(const std::filesystem::path& file,
+                                   quorvane::model::CoverageInfoRetriever& retriever) override;
 
 private:
     class Parser;

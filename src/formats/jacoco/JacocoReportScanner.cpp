@@ -1,5 +1,7 @@
 #include "formats/jacoco/JacocoReportScanner.hpp"
 
+#include <algorithm>
+
 #include "formats/jacoco/XmlNameUnescaper.hpp"
 #include "foundation/text/DecimalNumberParser.hpp"
 
@@ -8,6 +10,10 @@ namespace quorvane::formats::jacoco {
 namespace {
 
 constexpr std::size_t NO_MATCH = 0;
+
+// The bytes a step reads ahead of where it starts, besides the runs it searches: the
+// longest tag or attribute name it matches, in its widest case variants, and more.
+constexpr std::size_t LOOKAHEAD = 64;
 
 /**
  * The bytes of the character at `position` when it is the ASCII letter `letter` (lower
@@ -96,31 +102,97 @@ bool hasNonZeroDigit(std::string_view digits) {
 }  // namespace
 
 std::size_t JacocoReportScanner::ForwardSearch::find(std::string_view text, std::size_t from) {
-    // Callers ask for ever later positions: an earlier answer at or after `from` (or "none") still holds.
-    if (searched_ && (found_ == std::string_view::npos || found_ >= from)) {
+    // Callers ask for ever later positions: an earlier answer at or after `from` still holds,
+    // and text already searched in vain is not searched again.
+    if (found_ != std::string_view::npos && found_ >= from) {
         return found_;
     }
-    searched_ = true;
-    found_ = text.find(needle_, from);
+    found_ = text.find(needle_, std::max(from, searchedEnd_));
+    searchedEnd_ = found_ == std::string_view::npos ? text.size() : found_;
     return found_;
 }
 
-void JacocoReportScanner::parse() {
-    std::size_t position = 0;
-    while (position < text_.size()) {
-        switch (state_) {
-            case EScanState::BETWEEN_TAGS:
-                position = scanBetweenTags(position);
-                break;
-            case EScanState::PACKAGE_TAG:
-            case EScanState::SOURCEFILE_TAG:
-                position = scanNameTag(position);
-                break;
-            case EScanState::LINE_TAG:
-                position = scanLineTag(position);
-                break;
+void JacocoReportScanner::ForwardSearch::dropped(std::size_t count) {
+    if (found_ != std::string_view::npos && found_ < count) {
+        found_ = std::string_view::npos;
+        searchedEnd_ = 0;
+        return;
+    }
+    if (found_ != std::string_view::npos) {
+        found_ -= count;
+    }
+    searchedEnd_ = searchedEnd_ > count ? searchedEnd_ - count : 0;
+}
+
+void JacocoReportScanner::parse(std::string_view text) {
+    text_ = text;
+    ended_ = true;
+    scanText();
+}
+
+void JacocoReportScanner::scan(std::string_view piece) {
+    ended_ = false;
+    // What the steps have passed is dropped once it is the larger part of what is kept.
+    if (position_ > 0 && position_ >= pieces_.size() / 2) {
+        pieces_.erase(0, position_);
+        tagEnd_.dropped(position_);
+        quote_.dropped(position_);
+        if (lastCounterTagEnd_ != std::string_view::npos) {
+            lastCounterTagEnd_ = lastCounterTagEnd_ >= position_ ? lastCounterTagEnd_ - position_ : std::string_view::npos;
+            if (lastCounterEndTagMatch_) {
+                *lastCounterEndTagMatch_ -= position_;
+            }
+        }
+        spaceRun_ = {};
+        position_ = 0;
+    }
+    pieces_.append(piece);
+    text_ = pieces_;
+    scanText();
+}
+
+void JacocoReportScanner::finish() {
+    text_ = pieces_;
+    ended_ = true;
+    scanText();
+}
+
+void JacocoReportScanner::scanText() {
+    while (position_ < text_.size()) {
+        try {
+            needText(position_, LOOKAHEAD);
+            position_ = step(position_);
+        } catch (const NeedsMoreText&) {
+            return;
         }
     }
+}
+
+std::size_t JacocoReportScanner::step(std::size_t position) {
+    switch (state_) {
+        case EScanState::BETWEEN_TAGS:
+            return scanBetweenTags(position);
+        case EScanState::PACKAGE_TAG:
+        case EScanState::SOURCEFILE_TAG:
+            return scanNameTag(position);
+        case EScanState::LINE_TAG:
+            break;
+    }
+    return scanLineTag(position);
+}
+
+void JacocoReportScanner::needText(std::size_t position, std::size_t length) const {
+    if (!ended_ && (position >= text_.size() || text_.size() - position < length)) {
+        throw NeedsMoreText();
+    }
+}
+
+std::size_t JacocoReportScanner::xmlSpaceAt(std::size_t position) const {
+    if (position >= text_.size()) {
+        return NO_MATCH;
+    }
+    char character = text_[position];
+    return character == ' ' || character == '\t' || character == '\r' || character == '\n' ? 1 : NO_MATCH;
 }
 
 std::size_t JacocoReportScanner::scanBetweenTags(std::size_t position) {
@@ -129,7 +201,13 @@ std::size_t JacocoReportScanner::scanBetweenTags(std::size_t position) {
         return next == std::string_view::npos ? text_.size() : next;
     }
     std::size_t name = position + 1;
-    if (std::size_t length = matchWord(text_, name, "counter "); length != NO_MATCH) {
+    // The length of the tag name and the white space after it, or NO_MATCH.
+    auto tagName = [&](std::string_view word) {
+        std::size_t length = matchWord(text_, name, word);
+        std::size_t space = length == NO_MATCH ? NO_MATCH : xmlSpaceAt(name + length);
+        return space == NO_MATCH ? NO_MATCH : length + space;
+    };
+    if (std::size_t length = tagName("counter"); length != NO_MATCH) {
         return matchCounterElement(name + length).value_or(position + 1);
     }
     if (std::size_t length = matchWord(text_, name, "line"); length != NO_MATCH) {
@@ -140,13 +218,13 @@ std::size_t JacocoReportScanner::scanBetweenTags(std::size_t position) {
         state_ = EScanState::LINE_TAG;
         return name + length;
     }
-    if (std::size_t length = matchWord(text_, name, "package "); length != NO_MATCH) {
+    if (std::size_t length = tagName("package"); length != NO_MATCH) {
         // A package without a name of its own (the default package) must not inherit the one before.
         currentPackage_.reset();
         state_ = EScanState::PACKAGE_TAG;
         return name + length;
     }
-    if (std::size_t length = matchWord(text_, name, "sourcefile "); length != NO_MATCH) {
+    if (std::size_t length = tagName("sourcefile"); length != NO_MATCH) {
         lastName_.reset();
         state_ = EScanState::SOURCEFILE_TAG;
         return name + length;
@@ -160,11 +238,13 @@ std::optional<std::size_t> JacocoReportScanner::matchCounterElement(std::size_t 
     // counter that is not closed never swallows the line elements after it.
     std::size_t tagEnd = tagEnd_.find(text_, contentStart);
     if (tagEnd == std::string_view::npos) {
+        needText(text_.size(), 1);
         return std::nullopt;
     }
     if (tagEnd != lastCounterTagEnd_) {
+        std::optional<std::size_t> endTagMatch = matchEmptyContent(tagEnd, "</counter>");
         lastCounterTagEnd_ = tagEnd;
-        lastCounterEndTagMatch_ = matchEmptyContent(tagEnd, "</counter>");
+        lastCounterEndTagMatch_ = endTagMatch;
     }
     if (lastCounterEndTagMatch_) {
         return lastCounterEndTagMatch_;
@@ -187,6 +267,9 @@ std::size_t JacocoReportScanner::scanNameTag(std::size_t position) {
     if (std::size_t length = matchWord(text_, position, "name=\""); length != NO_MATCH) {
         std::size_t valueStart = position + length;
         std::size_t closingQuote = quote_.find(text_, valueStart);
+        if (closingQuote == std::string_view::npos) {
+            needText(text_.size(), 1);
+        }
         if (closingQuote != std::string_view::npos && closingQuote > valueStart) {
             std::string value = XmlNameUnescaper::unescape(text_.substr(valueStart, closingQuote - valueStart));
             (state_ == EScanState::PACKAGE_TAG ? currentPackage_ : lastName_) = std::move(value);
@@ -200,7 +283,7 @@ std::size_t JacocoReportScanner::scanNameTag(std::size_t position) {
 std::size_t JacocoReportScanner::scanLineTag(std::size_t position) {
     char character = text_[position];
     std::optional<std::size_t> lineEnd;
-    if (character == ' ') {
+    if (xmlSpaceAt(position) != NO_MATCH) {
         return matchLineAttribute(position).value_or(position + 1);
     }
     if (character == '/' && position + 1 < text_.size() && text_[position + 1] == '>') {
@@ -255,6 +338,9 @@ std::optional<std::size_t> JacocoReportScanner::matchDigitValue(std::size_t posi
     while (end < text_.size() && text_[end] >= '0' && text_[end] <= '9') {
         ++end;
     }
+    if (end >= text_.size()) {
+        needText(end, 1);
+    }
     if (end == start || end >= text_.size() || text_[end] != '"') {
         return std::nullopt;
     }
@@ -263,10 +349,13 @@ std::optional<std::size_t> JacocoReportScanner::matchDigitValue(std::size_t posi
 }
 
 std::optional<std::size_t> JacocoReportScanner::matchEmptyContent(std::size_t position, std::string_view endTag) const {
-    std::size_t cursor = position + 1;
+    // A run of white space that waited for more text is not walked again.
+    std::size_t cursor = spaceRun_.start == position ? spaceRun_.end : position + 1;
     while (std::size_t length = matchWhitespace(text_, cursor)) {
         cursor += length;
     }
+    spaceRun_ = {position, cursor};
+    needText(cursor, LOOKAHEAD);
     std::size_t length = matchWord(text_, cursor, endTag);
     if (length == NO_MATCH) {
         return std::nullopt;

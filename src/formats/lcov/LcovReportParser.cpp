@@ -11,12 +11,8 @@ void LcovReportParser::parseCoverageReport(std::string_view reportContent,
     handler.handleReport([&] { handler.handleText(reportContent); });
 }
 
-void LcovReportParser::parseCoverageReportFile(const std::filesystem::path& file,
-                                               quorvane::model::CoverageInfoRetriever& retriever) {
-    if (!quorvane::formats::common::ReportFilePieces::isWorthReadingInPieces(file)) {
-        CoverageReportParserBase::parseCoverageReportFile(file, retriever);
-        return;
-    }
+void LcovReportParser::parseCoverageReportPieces(const std::filesystem::path& file,
+                                                 quorvane::model::CoverageInfoRetriever& retriever) {
     LcovReportHandler handler(retriever);
     handler.handleReport([&] {
         quorvane::formats::common::ReportFilePieces::forEachPiece(file, [&](std::string_view piece) { handler.handleText(piece); });

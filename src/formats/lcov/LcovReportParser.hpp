@@ -17,9 +17,11 @@ public:
     void parseCoverageReport(std::string_view reportContent,
                              quorvane::model::CoverageInfoRetriever& retriever) override;
 
+
+protected:
     /** A large tracefile is read in pieces that end at line feeds, so it is never held whole. */
-    void parseCoverageReportFile(const std::filesystem::path& file,
-                                 quorvane::model::CoverageInfoRetriever& retriever) override;
+    void parseCoverageReportPieces(const std::filesystem::path& file,
+                                   quorvane::model::CoverageInfoRetriever& retriever) override;
 };
 
 }  // namespace quorvane::formats::lcov

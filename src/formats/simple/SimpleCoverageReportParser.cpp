@@ -83,12 +83,8 @@ void SimpleCoverageReportParser::parseCoverageReport(std::string_view reportCont
     parseLines(retriever, reportContent, lineIndex);
 }
 
-void SimpleCoverageReportParser::parseCoverageReportFile(const std::filesystem::path& file,
-                                                         CoverageInfoRetriever& retriever) {
-    if (!ReportFilePieces::isWorthReadingInPieces(file)) {
-        CoverageReportParserBase::parseCoverageReportFile(file, retriever);
-        return;
-    }
+void SimpleCoverageReportParser::parseCoverageReportPieces(const std::filesystem::path& file,
+                                                           CoverageInfoRetriever& retriever) {
     startReport();
     std::size_t lineIndex = 0;
     // Every piece ends right after a line feed, so no line end is split between pieces.

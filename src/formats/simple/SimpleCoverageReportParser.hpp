@@ -20,9 +20,11 @@ public:
     void parseCoverageReport(std::string_view reportContent,
                              quorvane::model::CoverageInfoRetriever& retriever) override;
 
+
+protected:
     /** A large file is read in pieces that end at a line feed, so it is never held whole. */
-    void parseCoverageReportFile(const std::filesystem::path& file,
-                                 quorvane::model::CoverageInfoRetriever& retriever) override;
+    void parseCoverageReportPieces(const std::filesystem::path& file,
+                                   quorvane::model::CoverageInfoRetriever& retriever) override;
 
 private:
     void startReport();

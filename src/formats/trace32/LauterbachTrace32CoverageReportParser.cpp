@@ -186,10 +186,10 @@ private:
     bool hasText_ = false;
 };
 
-void LauterbachTrace32CoverageReportParser::parseCoverageReport(std::string_view reportContent,
-                                                                CoverageInfoRetriever& retriever) {
+void LauterbachTrace32CoverageReportParser::parseReport(const quorvane::foundation::xml::InputSource& report,
+                                                        CoverageInfoRetriever& retriever) {
     LauterbachTrace32ReportHandler handler(retriever);
-    quorvane::formats::common::XmlReportUtils::parseReport(reportContent, handler);
+    quorvane::formats::common::XmlReportUtils::parseReport(report, handler);
 }
 
 }  // namespace quorvane::formats::trace32

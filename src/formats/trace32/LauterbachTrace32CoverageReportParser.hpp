@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "formats/CoverageReportParserBase.hpp"
+#include "formats/common/XmlCoverageReportParser.hpp"
 
 namespace quorvane::formats::trace32 {
 
@@ -14,10 +14,10 @@ namespace quorvane::formats::trace32 {
  * covered for a covering source tag, partially covered when some object code ran (a tag
  * other than "never"), else not covered. Holds no state between reports.
  */
-class LauterbachTrace32CoverageReportParser : public CoverageReportParserBase {
-public:
-    void parseCoverageReport(std::string_view reportContent,
-                             quorvane::model::CoverageInfoRetriever& retriever) override;
+class LauterbachTrace32CoverageReportParser : public quorvane::formats::common::XmlCoverageReportParser {
+protected:
+    void parseReport(const quorvane::foundation::xml::InputSource& report,
+                     quorvane::model::CoverageInfoRetriever& retriever) override;
 
 private:
     class LauterbachTrace32ReportHandler;

@@ -88,10 +88,11 @@ private:
     LookupBasedCoverageCreator& coverageCreator_;
 };
 
-void VsCoverageReportParser::parseCoverageReport(std::string_view reportContent, CoverageInfoRetriever& retriever) {
+void VsCoverageReportParser::parseReport(const quorvane::foundation::xml::InputSource& report,
+                                         CoverageInfoRetriever& retriever) {
     LookupBasedCoverageCreator coverageCreator(retriever);
     VsCoverageHandler handler(coverageCreator);
-    XmlReportUtils::parseReport(reportContent, handler);
+    XmlReportUtils::parseReport(report, handler);
     coverageCreator.storeCoverageInfo();
 }
 

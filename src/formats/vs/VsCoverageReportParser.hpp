@@ -5,7 +5,7 @@
 
 #include "model/ELineCoverage.hpp"
 #include "foundation/reflect/EnumTraits.hpp"
-#include "formats/CoverageReportParserBase.hpp"
+#include "formats/common/XmlCoverageReportParser.hpp"
 
 namespace quorvane::formats::vs {
 
@@ -16,7 +16,7 @@ namespace quorvane::formats::vs {
  * only, so the ranges are gathered per id and moved into the registry when the next module
  * begins and once more after the document. Holds no state between reports.
  */
-class VsCoverageReportParser : public CoverageReportParserBase {
+class VsCoverageReportParser : public quorvane::formats::common::XmlCoverageReportParser {
 public:
     /** The elements the parser reads, matched by local name, case-sensitively. */
     enum class EElement { source_file, range, module };
@@ -30,8 +30,9 @@ public:
     /** The line state a `covered` value stands for. */
     static quorvane::model::ELineCoverage coverageOf(ECoverage coverage);
 
-    void parseCoverageReport(std::string_view reportContent,
-                             quorvane::model::CoverageInfoRetriever& retriever) override;
+protected:
+    void parseReport(const quorvane::foundation::xml::InputSource& report,
+                     quorvane::model::CoverageInfoRetriever& retriever) override;
 
 private:
     class VsCoverageHandler;

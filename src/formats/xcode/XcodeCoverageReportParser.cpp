@@ -6,6 +6,7 @@
 #include "foundation/text/StringUtils.hpp"
 #include "foundation/text/DecimalNumberParser.hpp"
 #include "formats/common/LineFieldReader.hpp"
+#include "formats/common/ReportFilePieces.hpp"
 #include "formats/common/ReportLineNumbers.hpp"
 #include "formats/common/ReportLines.hpp"
 
@@ -51,15 +52,32 @@ constexpr std::string_view NOT_EXECUTABLE = "*";
 
 void XcodeCoverageReportParser::parseCoverageReport(std::string_view reportContent,
                                                     CoverageInfoRetriever& retriever) {
+    startReport();
+    processReportLines(reportContent, retriever);
+    possiblyLogAndResetIgnoredCompositeStatementsForFile();
+}
+
+void XcodeCoverageReportParser::parseCoverageReportPieces(const std::filesystem::path& file,
+                                                          CoverageInfoRetriever& retriever) {
+    startReport();
+    // Every piece ends right after a line feed, so no line end is split between pieces.
+    quorvane::formats::common::ReportFilePieces::forEachPiece(
+        file, [&](std::string_view piece) { processReportLines(piece, retriever); });
+    possiblyLogAndResetIgnoredCompositeStatementsForFile();
+}
+
+void XcodeCoverageReportParser::startReport() {
     // Another call may come with another registry, even one at the same address.
     cachedRetriever_ = nullptr;
     cachedCoverageInfo_ = nullptr;
     reportLineNumber_ = 0;
-    for (std::string_view line : LineSplitter(reportContent)) {
+}
+
+void XcodeCoverageReportParser::processReportLines(std::string_view text, CoverageInfoRetriever& retriever) {
+    for (std::string_view line : LineSplitter(text)) {
         ++reportLineNumber_;
         processReportLine(line, retriever);
     }
-    possiblyLogAndResetIgnoredCompositeStatementsForFile();
 }
 
 void XcodeCoverageReportParser::processReportLine(std::string_view line, CoverageInfoRetriever& retriever) {

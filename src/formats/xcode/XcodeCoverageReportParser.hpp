@@ -26,7 +26,14 @@ public:
     void parseCoverageReport(std::string_view reportContent,
                              quorvane::model::CoverageInfoRetriever& retriever) override;
 
+protected:
+    /** A large report is read in pieces that end at line feeds, so it is never held whole. */
+    void parseCoverageReportPieces(const std::filesystem::path& file,
+                                   quorvane::model::CoverageInfoRetriever& retriever) override;
+
 private:
+    void startReport();
+    void processReportLines(std::string_view text, quorvane::model::CoverageInfoRetriever& retriever);
     using ELineCoverage = quorvane::model::ELineCoverage;
     using CoverageInfoRetriever = quorvane::model::CoverageInfoRetriever;
 

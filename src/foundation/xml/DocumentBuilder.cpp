@@ -21,7 +21,7 @@ protected:
 
 Document DocumentBuilder::parse(const InputSource& input) const {
     TreeSession session;
-    session.run(input.getCharacterStream());
+    session.run(input);
     return Document(session.releaseDocument());
 }
 

@@ -18,6 +18,7 @@ struct _xmlElement;
 struct _xmlEntity;
 struct _xmlNode;
 struct _xmlParserCtxt;
+struct _xmlSAXHandler;
 
 namespace quorvane::foundation::xml {
 
@@ -72,6 +73,14 @@ public:
     void run(std::string_view text);
     /** Parses the text made of the pieces one after the other, without joining them. */
     void run(std::span<const std::string_view> pieces);
+    /** Parses the text of the source, piece by piece as it is read when it comes in pieces. */
+    void run(const InputSource& input);
+    /**
+     * Parses the text that `pieces` hands to its feed, each piece as it comes; once the
+     * parse has ended early, the feed ends the reading with an exception of its own, which
+     * stays inside run(). A failure of the reading itself ends the parse and is thrown.
+     */
+    void run(const InputSource::Pieces& pieces);
 
     /** The entities for the content in place of the DTD's; set before run(). */
     void setContentEntities(ContentEntities entities) { contentEntities_ = std::move(entities); }
@@ -83,7 +92,7 @@ public:
     static void ensureInitialised();
 
     /** Size of the pieces handed to the push parser. */
-    static constexpr std::size_t CHUNK_SIZE = 1 << 20;
+    static constexpr std::size_t CHUNK_SIZE = 1 << 16;
 
     /**
      * Bounds on entity expansion in the document (beyond libxml2's own checks, which
@@ -132,6 +141,25 @@ private:
     struct Callbacks;
     friend struct Callbacks;
 
+    /**
+     * While it lives, libxml2's callbacks on this thread reach the session (none: no
+     * session), and, when asked, the errors libxml2 reports without a parser context too.
+     */
+    class RunningSession {
+    public:
+        RunningSession(LibXmlSession* session, bool reportsContextFreeErrors);
+        ~RunningSession();
+        RunningSession(const RunningSession&) = delete;
+        RunningSession& operator=(const RunningSession&) = delete;
+
+    private:
+        LibXmlSession* previous_;
+        bool reportsContextFreeErrors_;
+    };
+
+    /** Sets the callbacks of a parse in this session's mode. */
+    void installCallbacks(_xmlSAXHandler& sax) const;
+
     /** Stops the parse with the exception currently being handled (call inside catch). */
     void failWithCurrentException(_xmlParserCtxt* ctxt);
     /** Tells the handler, then stops the parse with the exception. */
@@ -152,9 +180,9 @@ private:
 
     // Streamed validation (VALIDATING_EVENTS): what libxml2 checks on a finished tree,
     // checked as each element starts and ends, the element freed once it has ended.
-    /** The element libxml2 has just added as the context's current node. */
-    void validateStart(_xmlParserCtxt* ctxt, const std::string& qName);
-    void validateEnd(_xmlParserCtxt* ctxt, const std::string& qName);
+    /** The element libxml2 has just added as the context's current node; the name ends with a NUL. */
+    void validateStart(_xmlParserCtxt* ctxt, std::string_view qName);
+    void validateEnd(_xmlParserCtxt* ctxt, std::string_view qName);
     void validateText(const unsigned char* text, int length, bool cdata);
     void validateMarkup();
     void checkRequiredAttributes(_xmlElement* declaration, _xmlNode* element);
@@ -178,7 +206,7 @@ private:
     std::size_t expansions_ = 0;
     std::size_t expandedCharacters_ = 0;
     Attributes attributes_;
-    std::string qName_;
+    std::string qName_;  // a prefixed element name, built
 };
 
 }  // namespace quorvane::foundation::xml

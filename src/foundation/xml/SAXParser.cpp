@@ -7,7 +7,7 @@ namespace quorvane::foundation::xml {
 void SAXParser::parse(const InputSource& input, DefaultHandler& handler) const {
     HandlerSession session(validating_ ? LibXmlSession::Mode::VALIDATING_EVENTS : LibXmlSession::Mode::EVENTS,
                            handler);
-    session.run(input.getCharacterStream());
+    session.run(input);
 }
 
 }  // namespace quorvane::foundation::xml

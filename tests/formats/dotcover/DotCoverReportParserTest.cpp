@@ -100,9 +100,12 @@ TEST(DotCoverReportParserTest, ReportsOfAnotherLayoutAreLoggedAndReadAnyway) {
     EXPECT_EQ(log.text(), std::string(LAYOUT_ERROR) + LAYOUT_ERROR);
 }
 
-TEST(DotCoverReportParserTest, UnreadableXmlFailsBeforeAnyCoverageIsAdded) {
-    expectFailuresBeforeAnyCoverage<ReportParserException>(DOT_COVER, ::testing::StartsWith("SAXParseException: "), {
-        "", "not xml", rootWith(R"(<Statement FileIndex="1" Line="1" Covered="True"/>)") + "<x", "<Root>"});
+TEST(DotCoverReportParserTest, UnreadableXmlFails) {
+    // Where the handler fails first (the unnamed file), a report that is not well-formed
+    // further on is still refused as such.
+    expectFailuresMatching<ReportParserException>(DOT_COVER, ::testing::StartsWith("SAXParseException: "), {
+        "", "not xml", rootWith(R"(<Statement FileIndex="1" Line="1" Covered="True"/>)") + "<x", "<Root>",
+        R"(<Root><File Name="a.cs"/><x</Root>)"});
 }
 
 TEST(DotCoverReportParserTest, MalformedElementsFail) {

@@ -43,8 +43,11 @@ TEST(JaCoCoReportParserTest, LineStatesFollowTheCounters) {
         {R"(<line nr="3" ci="007"/>)", "F=3 P= N="},
         {R"(<line nr="3" ci="4" mi="007"/>)", "F= P=3 N="},
         {R"(<line nr="3" ci="000" mi="1"/>)", "F= P= N=3"},
-        // Only one blank, then name="digits" exactly, is an attribute.
-        {"<line nr=\"3\"\tci=\"4\"/>", "F= P= N="},
+        // One XML white-space character, then name="digits" exactly, is an attribute.
+        {"<line nr=\"3\"\tci=\"4\"/>", "F=3 P= N="},
+        {"<line\tnr=\"9\" ci=\"4\"/>", "F=9 P= N="},
+        {"<line\rnr=\"9\"\rci=\"4\"/>", "F=9 P= N="},
+        {"<line nr=\"3\"\fci=\"4\"/>", "F= P= N="},
         {R"(<line nr="3" ci = "4"/>)", "F= P= N="},
         {R"(<line nr="3" ci='4'/>)", "F= P= N="},
         {R"(<line nr="3" ci="+4"/>)", "F= P= N="},
@@ -83,6 +86,37 @@ TEST(JaCoCoReportParserTest, PathsJoinPackageAndSourceFile) {
         {"<report name=\"r\"\n/>\n", ""},
         {"<report></REPORT >\r\n", ""},
     });
+}
+
+TEST(JaCoCoReportParserTest, AnyXmlWhiteSpaceEndsATagName) {
+    for (const char* space : {" ", "\t", "\r", "\n", "\r\n"}) {
+        std::string s(space);
+        std::string report = "<report><package" + s + "name=\"p\"><sourcefile name=\"A.java\"><line nr=\"1\" ci=\"1\"/>"
+                             "</sourcefile><sourcefile" + s + "name=\"B.java\"><line nr=\"2\" ci=\"1\"/>" +
+                             "<counter" + s + "type=\"LINE\" missed=\"0\" covered=\"1\"><line nr=\"3\" ci=\"1\"/>"
+                             "</sourcefile></package></report>";
+        EXPECT_EQ(parsed(JACOCO, {report}), "p/A.java: F=1 P= N=\np/B.java: F=2,3 P= N=\n") << report;
+    }
+}
+
+TEST(JaCoCoReportParserTest, WhatMayFollowTheReportsEndTag) {
+#define JACOCO_REPORT R"(<report><sourcefile name="A.kt"><line nr="1" ci="1"/></sourcefile></report>)"
+    expectParsed(JACOCO, {
+        {JACOCO_REPORT "<!-- written by a build step -->", "A.kt: F=1 P= N=\n"},
+        {JACOCO_REPORT "\n<!-- one -->\r\n<?instruction data?>\t<!---->\n", "A.kt: F=1 P= N=\n"},
+        {"<report/><!-- empty -->", ""},
+    });
+    const char* refused =
+        "Error parsing JaCoCo coverage report. The report does not end with its end tag </report>: it is cut short "
+        "or not a complete report";
+    expectFailures<ReportParserException>(JACOCO, {
+        {JACOCO_REPORT "<!-- not closed", refused},
+        {JACOCO_REPORT " comment -->", refused},
+        {JACOCO_REPORT "<?>", refused},
+        {JACOCO_REPORT "<x/>", refused},
+        {R"(<report><sourcefile name="A.kt"><!-- </report> -->)", refused},
+    });
+#undef JACOCO_REPORT
 }
 
 TEST(JaCoCoReportParserTest, ReportsHandedOneAfterAnotherShareNoState) {

@@ -174,6 +174,40 @@ TEST(XMLUtilsTest, RefusesMalformedAndHostileDocuments) {
     EXPECT_NE(parseFailure("<r>\n<a:b/></r>").find("(line 2, column"), std::string::npos);
 }
 
+TEST(XMLUtilsTest, EntitiesThatExpandTooFarAreNoLoopUnlessTheyReferToThemselves) {
+    std::string laughs = readFixture("billion-laughs.xml");
+    std::string inAttribute = laughs;
+    std::size_t content = inAttribute.rfind("&lol9;");
+    ASSERT_NE(content, std::string::npos);
+    std::string wideAndDeep = "<!DOCTYPE r [<!ENTITY a0 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx'>";
+    for (int i = 1; i <= 8; ++i) {
+        std::string previous = "&a" + std::to_string(i - 1) + ";";
+        wideAndDeep += "<!ENTITY a" + std::to_string(i) + " '" + previous + previous + previous + previous + previous +
+                       previous + previous + previous + "'>";
+    }
+    wideAndDeep += "]><r>&a8;</r>";
+    struct Case {
+        std::string xml;
+        const char* message;
+    };
+    const Case cases[] = {
+        {laughs, "The document expands entities beyond the limit on entity expansion"},
+        {"<!DOCTYPE r [<!ENTITY a 'x'><!ENTITY b '&a;&a;'><!ENTITY c '&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;'>"
+         "<!ENTITY d '&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;'><!ENTITY e '&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;'>"
+         "<!ENTITY f '&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;'><!ENTITY g '&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;'>"
+         "<!ENTITY h '&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;'>]><r a='&h;'/>",
+         "The document expands entities beyond the limit on entity expansion"},
+        {wideAndDeep, "The document expands entities beyond the limit on entity expansion"},
+        {"<!DOCTYPE r [<!ENTITY a '&b;'><!ENTITY b '&a;'>]><r>&a;</r>", "Detected an entity reference loop"},
+        {"<!DOCTYPE r [<!ENTITY a 'x&b;'><!ENTITY b 'y&c;'><!ENTITY c '&a;'>]><r>&a;</r>",
+         "Detected an entity reference loop"},
+    };
+    for (const Case& testCase : cases) {
+        std::string failure = parseFailure(testCase.xml);
+        EXPECT_EQ(failure.substr(0, failure.find(" (line")), testCase.message) << testCase.xml;
+    }
+}
+
 TEST(XMLUtilsTest, SaysWhyADocumentEndsTooEarly) {
     const std::pair<std::string, std::string> cases[] = {
         {"", "The document has no root element (line 1, column 1)"},

@@ -1,0 +1,19 @@
+#include "formats/common/XmlCoverageReportParser.hpp"
+
+#include "formats/common/XmlReportUtils.hpp"
+
+namespace quorvane::formats::common {
+
+using quorvane::foundation::xml::InputSource;
+
+void XmlCoverageReportParser::parseCoverageReport(std::string_view reportContent,
+                                                  quorvane::model::CoverageInfoRetriever& retriever) {
+    parseReport(InputSource::ofView(reportContent), retriever);
+}
+
+void XmlCoverageReportParser::parseCoverageReportPieces(const std::filesystem::path& file,
+                                                        quorvane::model::CoverageInfoRetriever& retriever) {
+    parseReport(XmlReportUtils::fileSource(file), retriever);
+}
+
+}  // namespace quorvane::formats::common
