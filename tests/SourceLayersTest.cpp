@@ -31,14 +31,6 @@ const std::map<std::string, std::set<std::string>> MAY_INCLUDE = {
     {"cli", {"foundation", "json", "model", "formats", "binarysize", "cli"}},
 };
 
-/**
- * Includes that break the rules today, by file and top folder included from. Binary size writes its
- * records as JSON in binarysize itself; these go once that writing moves to its command in cli.
- */
-const std::set<std::pair<std::string, std::string>> KNOWN_EXCEPTIONS = {
-    {"src/binarysize/NonCodeMetricsFileWriter.cpp", "json"},
-    {"src/binarysize/NonCodeMetricsGenerator.cpp", "json"},
-};
 
 /** The included path of an #include line, or nothing for any other line. */
 std::optional<std::string> includedPath(std::string_view line, bool& quoted) {
@@ -114,7 +106,7 @@ std::vector<std::string> layerViolations(const fs::path& source, std::size_t& in
             }
             ++includesChecked;
             std::string to = topFolderOf(source, target.lexically_normal());
-            if (!from.empty() && !rule->second.contains(to) && !KNOWN_EXCEPTIONS.contains({name, to})) {
+            if (!from.empty() && !rule->second.contains(to)) {
                 violations.push_back(name + ":" + std::to_string(number) + " includes " + (quoted ? "\"" : "<") +
                                      *included + (quoted ? "\"" : ">") + " from " + (to.empty() ? "src/" : to) +
                                      ", but " + from + " may include only from " + joined(rule->second));

@@ -1,27 +1,26 @@
 #include "binarysize/NonCodeMetricsGenerator.hpp"
 
-#include "json/JsonUtils.hpp"
-
 namespace quorvane::binarysize {
 
 void NonCodeMetricsGenerator::generate(const quorvane::binarysize::map::MapFileInformation& mapInformation,
                                        const quorvane::binarysize::dwarf::DwarfSymbolResolver& resolver,
                                        const std::vector<std::string>& prefixes, std::string_view metricId,
-                                       const EntryConsumer& consumer) {
+                                       const ContentWriter& writeContent, const EntryConsumer& consumer) {
     for (const quorvane::binarysize::map::MapSymbolEntry& symbol : mapInformation.symbols()) {
-        consumer(createEntry(mapInformation, resolver, prefixes, metricId, symbol));
+        consumer(createEntry(mapInformation, resolver, prefixes, metricId, writeContent, symbol));
     }
 }
 
 NonCodeMetricsEntry NonCodeMetricsGenerator::createEntry(const quorvane::binarysize::map::MapFileInformation& mapInformation,
                                                          const quorvane::binarysize::dwarf::DwarfSymbolResolver& resolver,
                                                          const std::vector<std::string>& prefixes,
-                                                         std::string_view metricId, const quorvane::binarysize::map::MapSymbolEntry& symbol) {
+                                                         std::string_view metricId, const ContentWriter& writeContent,
+                                                         const quorvane::binarysize::map::MapSymbolEntry& symbol) {
     std::optional<std::string> content;
     std::string sourceFile;
     std::string name;
     if (auto found = resolver.resolve(symbol.address())) {
-        content = quorvane::json::JsonUtils::serializeToJSON(*found);
+        content = writeContent(*found);
         sourceFile = found->file();
         name = found->name();
     } else {

@@ -20,6 +20,12 @@ public:
     using EntryConsumer = std::function<void(const NonCodeMetricsEntry&)>;
 
     /**
+     * The JSON content of an entry named after a DWARF symbol. Binary size knows no JSON
+     * set-up of its own: the command hands in the shared one.
+     */
+    using ContentWriter = std::function<std::string(const quorvane::binarysize::dwarf::DwarfSymbolInformation&)>;
+
+    /**
      * One entry per map symbol (kept and dead-stripped ones), in map order, handed to the
      * consumer as it is made. Source path, name and content come from the DWARF symbol
      * that starts exactly at the symbol's address; without one, the object file's path
@@ -28,12 +34,13 @@ public:
      */
     static void generate(const quorvane::binarysize::map::MapFileInformation& mapInformation, const quorvane::binarysize::dwarf::DwarfSymbolResolver& resolver,
                          const std::vector<std::string>& prefixes, std::string_view metricId,
-                         const EntryConsumer& consumer);
+                         const ContentWriter& writeContent, const EntryConsumer& consumer);
 
     /** The entry of one map symbol, as generate makes it; reads its arguments only, so threads may share them. */
     static NonCodeMetricsEntry createEntry(const quorvane::binarysize::map::MapFileInformation& mapInformation,
                                            const quorvane::binarysize::dwarf::DwarfSymbolResolver& resolver,
                                            const std::vector<std::string>& prefixes, std::string_view metricId,
+                                           const ContentWriter& writeContent,
                                            const quorvane::binarysize::map::MapSymbolEntry& symbol);
 
     /**

@@ -8,6 +8,7 @@
 #include "binarysize/dwarf/DwarfDumpParser.hpp"
 #include "binarysize/map/MapFileParser.hpp"
 #include "foundation/io/ByteArrayInputStream.hpp"
+#include "json/JsonUtils.hpp"
 
 namespace {
 
@@ -74,8 +75,10 @@ TEST(NonCodeMetricsGeneratorTest, NamesSymbolsAfterDwarfSymbolsThatStartAtTheirA
         "                DW_AT_decl_line\t(3)\n"));
     auto resolver = DwarfSymbolResolver::createAndExtractSymbols(DwarfDumpParser(dump, "<dump>").parse());
     std::vector<NonCodeMetricsEntry> entries;
-    NonCodeMetricsGenerator::generate(mapInformation, resolver, {"/src/"}, "bytes",
-                                      [&entries](const NonCodeMetricsEntry& entry) { entries.push_back(entry); });
+    NonCodeMetricsGenerator::generate(
+        mapInformation, resolver, {"/src/"}, "bytes",
+        [](const auto& symbol) { return quorvane::json::JsonUtils::serializeToJSON(symbol); },
+        [&entries](const NonCodeMetricsEntry& entry) { entries.push_back(entry); });
     EXPECT_EQ(entries,
               (std::vector<NonCodeMetricsEntry>{
                   {"arm64/__TEXT/__textapp/main.c/main",

@@ -1,17 +1,16 @@
 #include "cli/binarysize/ExtractBinarySizeCommand.hpp"
 
 #include <algorithm>
-
-#include "cli/logging/UserLogUtils.hpp"
-
 #include <future>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "cli/binarysize/NonCodeMetricsFileWriter.hpp"
+#include "cli/logging/UserLogUtils.hpp"
 #include "cli/shell/OutputPathCheck.hpp"
 #include "binarysize/NonCodeMetricsGenerator.hpp"
+#include "json/JsonUtils.hpp"
 #include "binarysize/dwarf/DwarfDumpParser.hpp"
 #include "binarysize/dwarf/DwarfSymbolCollector.hpp"
 #include "binarysize/map/MapFileParser.hpp"
@@ -67,8 +66,12 @@ int ExtractBinarySizeCommand::call() {
     std::vector<std::string> prefixes = NonCodeMetricsGenerator::splitPrefixes(stripPrefixes);
     // The entries of all map symbols, in map order, as NonCodeMetricsGenerator::generate makes them.
     const auto& symbols = mapInformation.symbols();
+    const NonCodeMetricsGenerator::ContentWriter writeContent = [](const auto& symbol) {
+        return quorvane::json::JsonUtils::serializeToJSON(symbol);
+    };
     NonCodeMetricsFileWriter::writeNonCodeMetricsToJsonFile(outputFile, symbols.size(), [&](std::size_t i) {
-        return NonCodeMetricsGenerator::createEntry(mapInformation, resolver, prefixes, metricId, symbols[i]);
+        return NonCodeMetricsGenerator::createEntry(mapInformation, resolver, prefixes, metricId, writeContent,
+                                                    symbols[i]);
     });
     return 0;
 }
