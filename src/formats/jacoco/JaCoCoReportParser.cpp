@@ -140,6 +140,10 @@ protected:
             throw quorvane::foundation::errors::NullReferenceException(
                 "Found a line element before any sourcefile element in JaCoCo report");
         }
+        if (lineNumber < 0) {
+            // No "nr" of digits was read, so there is no line to record the counters for.
+            throw ReportParserException("Found a line element without a line number (attribute 'nr') in JaCoCo report");
+        }
         currentLineCoverage_->addLineCoverage(lineNumber, coverage);
     }
 

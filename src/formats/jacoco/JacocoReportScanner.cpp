@@ -4,6 +4,7 @@
 
 #include "formats/jacoco/XmlNameUnescaper.hpp"
 #include "foundation/text/DecimalNumberParser.hpp"
+#include "formats/common/ReportLineNumbers.hpp"
 
 namespace quorvane::formats::jacoco {
 
@@ -308,8 +309,9 @@ std::optional<std::size_t> JacocoReportScanner::matchLineAttribute(std::size_t b
         return length == NO_MATCH ? std::nullopt : matchDigitValue(name + length, digits);
     };
     if (auto end = valueAfter("nr")) {
-        // Out of the 32-bit range is a NumberFormatException: a wrapped number would name another line.
-        lineNumber_ = quorvane::foundation::text::DecimalNumberParser::parseInt32(digits);
+        // A number beyond the line range is refused: a wrapped number would name another line.
+        lineNumber_ = quorvane::formats::common::ReportLineNumbers::parse(
+            digits, quorvane::formats::common::ReportLineNumbers::attributePlace("line", "nr"));
         return end;
     }
     // A count is above 0 when one of its digits is, leading zeros or not.

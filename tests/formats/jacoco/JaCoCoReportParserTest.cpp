@@ -10,9 +10,7 @@
 
 namespace {
 
-using quorvane::foundation::errors::IndexOutOfBoundsException;
 using quorvane::foundation::errors::NullReferenceException;
-using quorvane::foundation::errors::NumberFormatException;
 using quorvane::formats::ReportParserException;
 using quorvane::formats::ECoverageFormat;
 using namespace quorvane::formats::testing;
@@ -167,12 +165,17 @@ TEST(JaCoCoReportParserTest, LinesThatCannotBeFiledFail) {
     EXPECT_EQ(failureOf<NullReferenceException>(JACOCO, R"(<report><line nr="1" ci="1"/></report>)"),
               "Found a line element before any sourcefile element in JaCoCo report");
     EXPECT_EQ(failureOf<NullReferenceException>(JACOCO, R"(<report><line nr="1" ci="0"/></report>)"), "no error");
-    EXPECT_EQ(failureOf<IndexOutOfBoundsException>(JACOCO, sourceFile(R"(<line ci="1"/>)")), "bitIndex < 0: -1");
-    EXPECT_EQ(failureOf<IndexOutOfBoundsException>(JACOCO, sourceFile(R"(<line nr="-1" ci="1"/>)")),
-              "bitIndex < 0: -1");
-    // A line number past 32 bits would wrap around to another line.
-    EXPECT_EQ(failureOf<NumberFormatException>(JACOCO, sourceFile(R"(<line nr="4294967299" ci="1"/>)")),
-              "For input string: \"4294967299\"");
+    expectFailuresMatching<ReportParserException>(
+        JACOCO, "Found a line element without a line number (attribute 'nr') in JaCoCo report",
+        {sourceFile(R"(<line ci="1"/>)"), sourceFile(R"(<line nr="-1" ci="1"/>)")});
+    // A line number past the line range, or past 32 bits, would name another line.
+    for (const char* number : {"2147483648", "4294967299", "99999999999999999999999"}) {
+        EXPECT_EQ(failureOf<ReportParserException>(
+                      JACOCO, sourceFile(std::string("<line nr=\"") + number + "\" ci=\"1\"/>")),
+                  std::string("The line number \"") + number +
+                      "\" in attribute 'nr' of element 'line' is outside the line range 0 to 2147483647.");
+    }
+    EXPECT_EQ(failureOf<ReportParserException>(JACOCO, sourceFile(R"(<line nr="2147483647" ci="1"/>)")), "no error");
     EXPECT_EQ(failureOf<ReportParserException>(JACOCO, R"(<report><sourcefile id="1"><line nr="1" ci="1"/></report>)"),
               "Found a sourcefile element without a name in JaCoCo report");
     EXPECT_EQ(failureOf<ReportParserException>(JACOCO, R"(<report><sourcefile name=""></report>)"),
