@@ -128,7 +128,7 @@ void LlvmCoverageReportParser::parseCoverageData(const LlvmCoverageData& data, C
 
 void LlvmCoverageReportParser::parseFileCoverage(const LlvmFileCoverage& file, CoverageInfoRetriever& retriever) {
     auto& info = retriever.getOrCreateLineCoverageInfo(*file.filename);
-    const auto branchLines = file.branches.addTo(info);
+    const auto branchLines = file.branches.addTo(info, file.segments.getCoveredLines());
     file.segments.addTo(info, branchLines);
 }
 
