@@ -1,6 +1,8 @@
 #include "cli/coverage/CompactCommand.hpp"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -10,6 +12,8 @@
 #include "cli/coverage/CompactCoverageConverter.hpp"
 #include "cli/coverage/CoverageReportFileWriter.hpp"
 #include "cli/logging/UserLogUtils.hpp"
+#include "foundation/concurrency/OrderedBatches.hpp"
+#include "foundation/concurrency/ThreadUtils.hpp"
 #include "foundation/errors/BraskAssert.hpp"
 #include "foundation/io/FileSystemUtils.hpp"
 #include "formats/CoverageReportParserFactory.hpp"
@@ -24,6 +28,11 @@ namespace fs = std::filesystem;
 namespace {
 
 using quorvane::model::CoverageInfoRetriever;
+using quorvane::formats::CoverageReportParserBase;
+using quorvane::formats::CoverageReportParserFactory;
+using quorvane::formats::ECoverageFormat;
+using quorvane::foundation::concurrency::OrderedBatches;
+using quorvane::foundation::concurrency::ThreadUtils;
 using quorvane::foundation::errors::BraskAssert;
 using quorvane::foundation::io::FileSystemUtils;
 using quorvane::cli::logging::UserLogUtils;
@@ -57,6 +66,23 @@ bool isDirectory(const fs::path& path) {
 
 bool isReportFile(const fs::path& path) {
     return isRegularFile(path) && !FileSystemUtils::isSystemFileName(path.filename().string());
+}
+
+/** The one step every report file goes through: its parser adds what it says to the registry. */
+void parseReportFile(CoverageReportParserBase& parser, const fs::path& file, CoverageInfoRetriever& retriever) {
+    parser.parseCoverageReportFile(file, retriever);
+}
+
+/** Reports in flight at once; more than this many cores mostly wait for the disk and for memory. */
+constexpr std::size_t MOST_REPORTS_AT_ONCE = 16;
+
+/**
+ * Whether the format's parser reads each report on its own. The Xcode parser carries the
+ * file being read and a pending composite statement over into the next report of the
+ * run, so its reports are read one after another by one parser.
+ */
+bool readsReportsApart(ECoverageFormat format) {
+    return format != ECoverageFormat::XCODE;
 }
 
 }  // namespace
@@ -117,13 +143,32 @@ std::vector<fs::path> CompactCommand::retrieveFilesFromPathNames(const std::vect
     return files;
 }
 
-std::unique_ptr<CoverageInfoRetriever> CompactCommand::parseCoverageReports(
-    const std::vector<fs::path>& files, quorvane::formats::ECoverageFormat format) {
-    auto parser = quorvane::formats::CoverageReportParserFactory::createParser(format);
+std::unique_ptr<CoverageInfoRetriever> CompactCommand::parseCoverageReports(const std::vector<fs::path>& files,
+                                                                            ECoverageFormat format) {
     auto retriever = std::make_unique<CoverageInfoRetriever>(true);
-    for (const fs::path& file : files) {
-        parser->parseCoverageReportFile(file, *retriever);
+    std::size_t workers = std::min(ThreadUtils::availableProcessors(), MOST_REPORTS_AT_ONCE);
+    if (files.size() < 2 || workers < 2 || !readsReportsApart(format)) {
+        auto parser = CoverageReportParserFactory::createParser(format);
+        for (const fs::path& file : files) {
+            parseReportFile(*parser, file, *retriever);
+        }
+        return retriever;
     }
+    // Each report goes into a registry of its own on a worker thread; they are merged here
+    // in the order of the list, which leaves what parsing them one after another does. A
+    // failing report fails the run when its turn comes, so the first one in the list wins.
+    std::size_t next = 0;
+    OrderedBatches::stream(
+        workers,
+        [&]() -> std::optional<std::size_t> {
+            return next < files.size() ? std::optional<std::size_t>(next++) : std::nullopt;
+        },
+        [&](std::size_t&& index) {
+            auto own = std::make_unique<CoverageInfoRetriever>(true);
+            parseReportFile(*CoverageReportParserFactory::createParser(format), files[index], *own);
+            return own;
+        },
+        [&](std::unique_ptr<CoverageInfoRetriever>&& own) { retriever->addLater(std::move(*own)); });
     return retriever;
 }
 
