@@ -1,12 +1,12 @@
 #include "formats/compact/CompactEntryScanner.hpp"
 
-#include "json/JsonStringScan.hpp"
+#include "json/JsonExtentScan.hpp"
 
 namespace quorvane::formats::compact {
 
 namespace {
 
-using quorvane::json::JsonStringScan;
+using quorvane::json::JsonExtentScan;
 
 constexpr std::string_view COVERAGE = "coverage";
 constexpr std::string_view VERSION = "version";
@@ -50,84 +50,19 @@ void CompactEntryScanner::endName(std::string_view name) {
     }
 }
 
-std::size_t CompactEntryScanner::scanEntry(std::string_view text, std::size_t at, bool& ended) {
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    const char* p = begin + at;
-    while (p != end) {
-        if (state_ == EState::IN_STRING) {
-            if (escaped_) {
-                escaped_ = false;
-                ++p;
-                continue;
-            }
-            if (quote_ == '"') {
-                p = JsonStringScan::nextSpecial<false>(p, end);
-                if (p == end) {
-                    break;
-                }
-            }
-            char c = *p++;
-            if (c == '\\') {
-                escaped_ = true;
-            } else if (c == quote_) {
-                state_ = EState::IN_ENTRY;
-            }
-            continue;
-        }
-        char c = *p++;
-        switch (c) {
-            case '"':
-            case '\'':
-                quote_ = c;
-                state_ = EState::IN_STRING;
-                break;
-            case '{':
-            case '[':
-                if (depth_ == MAX_DEPTH) {
-                    state_ = EState::UNSUPPORTED;
-                    return static_cast<std::size_t>(p - begin);
-                }
-                arrays_ = (arrays_ << 1) | (c == '[' ? 1U : 0U);
-                ++depth_;
-                break;
-            case '}':
-            case ']':
-                if ((arrays_ & 1U) != (c == ']' ? 1U : 0U)) {
-                    state_ = EState::UNSUPPORTED;
-                    return static_cast<std::size_t>(p - begin);
-                }
-                arrays_ >>= 1;
-                if (--depth_ == 0) {
-                    ended = true;
-                    state_ = EState::AFTER_ENTRY;
-                    return static_cast<std::size_t>(p - begin);
-                }
-                break;
-            case '/':
-                // A comment: what it hides is not followed here.
-                state_ = EState::UNSUPPORTED;
-                return static_cast<std::size_t>(p - begin);
-            default:
-                break;
-        }
-    }
-    return static_cast<std::size_t>(p - begin);
-}
-
 CompactEntryScanner::EStep CompactEntryScanner::next(std::string_view text) {
     while (position_ < text.size()) {
-        if (state_ == EState::IN_ENTRY || state_ == EState::IN_STRING) {
-            bool ended = false;
-            position_ = scanEntry(text, position_, ended);
-            if (state_ == EState::UNSUPPORTED) {
-                return EStep::UNSUPPORTED;
+        if (state_ == EState::IN_ENTRY) {
+            switch (extent_.scan(text, position_)) {
+                case JsonExtentScan::EResult::MORE:
+                    continue;
+                case JsonExtentScan::EResult::ENDED:
+                    state_ = EState::AFTER_ENTRY;
+                    entryEnd_ = position_;
+                    return EStep::ENTRY;
+                case JsonExtentScan::EResult::UNSUPPORTED:
+                    return refuse();
             }
-            if (ended) {
-                entryEnd_ = position_;
-                return EStep::ENTRY;
-            }
-            continue;
         }
         char c = text[position_];
         switch (state_) {
@@ -228,8 +163,7 @@ CompactEntryScanner::EStep CompactEntryScanner::next(std::string_view text) {
                     return refuse();
                 }
                 entryBegin_ = position_ - 1;
-                depth_ = 1;
-                arrays_ = 0;
+                extent_.begin('{');
                 state_ = EState::IN_ENTRY;
                 break;
             case EState::AFTER_ENTRY:

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "json/JsonExtentScan.hpp"
+
 namespace quorvane::formats::compact {
 
 /**
@@ -47,7 +49,7 @@ public:
     std::size_t entryEnd() const { return entryEnd_; }
     /** The start of the text still needed: the entry or member name being scanned, else the scan position. */
     std::size_t keepFrom() const {
-        if (state_ == EState::IN_ENTRY || state_ == EState::IN_STRING) {
+        if (state_ == EState::IN_ENTRY) {
             return entryBegin_;
         }
         return state_ == EState::NAME ? nameBegin_ : position_;
@@ -66,22 +68,16 @@ private:
         VERSION,         // inside the integer of "version"
         ENTRY_OR_END,    // after "[": an entry or "]"
         ENTRY_START,     // after a comma between entries: an entry
-        IN_ENTRY,        // inside an entry, outside its strings
-        IN_STRING,       // inside a string of an entry
+        IN_ENTRY,        // inside an entry
         AFTER_ENTRY,     // after an entry: a comma or "]"
         AFTER_MEMBER,    // after a member's value: a comma or the closing brace
         FINISHED,
         UNSUPPORTED,
     };
 
-    /** The deepest nesting followed inside an entry; deeper entries are left to the whole read. */
-    static constexpr int MAX_DEPTH = 64;
-
     EStep refuse();
     /** The member name just read decides what its value must be. */
     void endName(std::string_view name);
-    /** Scans inside an entry from `at`; answers the position after the entry's closing brace or text.size(). */
-    std::size_t scanEntry(std::string_view text, std::size_t at, bool& ended);
 
     EState state_ = EState::DOCUMENT;
     std::size_t position_ = 0;
@@ -94,11 +90,7 @@ private:
     bool versionLeadingZero_ = false;
     std::size_t nullMatched_ = 0;
     bool coverageSeen_ = false;
-    // Inside an entry: its depth, and one bit per open level telling an array from an object.
-    int depth_ = 0;
-    std::uint64_t arrays_ = 0;
-    char quote_ = 0;
-    bool escaped_ = false;
+    quorvane::json::JsonExtentScan extent_;
 };
 
 }  // namespace quorvane::formats::compact
