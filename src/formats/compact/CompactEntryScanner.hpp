@@ -56,6 +56,8 @@ public:
     }
     /** Whether a "coverage" list has been found (its entries need not have been reached yet). */
     bool coverageSeen() const { return coverageSeen_; }
+    /** Whether the document followed to its end stands for the whole report: it had a "coverage" list. */
+    bool accepted() const { return coverageSeen_; }
 
 private:
     enum class EState {
