@@ -2,6 +2,10 @@
 
 #include "json/JsonStringScan.hpp"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace quorvane::json {
 
 void JsonExtentScan::begin(char opening) {
@@ -10,6 +14,37 @@ void JsonExtentScan::begin(char opening) {
     inString_ = false;
     escaped_ = false;
     unsupported_ = false;
+}
+
+const char* JsonExtentScan::nextStructural(const char* p, const char* end) {
+#ifdef __SSE2__
+    const __m128i doubleQuote = _mm_set1_epi8('"');
+    const __m128i singleQuote = _mm_set1_epi8('\'');
+    const __m128i slash = _mm_set1_epi8('/');
+    // '[' and ']' are '{' and '}' without bit 0x20.
+    const __m128i lowerCase = _mm_set1_epi8(0x20);
+    const __m128i openBrace = _mm_set1_epi8('{');
+    const __m128i closeBrace = _mm_set1_epi8('}');
+    for (; end - p >= 16; p += 16) {
+        __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i folded = _mm_or_si128(block, lowerCase);
+        __m128i found = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(block, doubleQuote), _mm_cmpeq_epi8(block, singleQuote)),
+            _mm_or_si128(_mm_cmpeq_epi8(block, slash),
+                         _mm_or_si128(_mm_cmpeq_epi8(folded, openBrace), _mm_cmpeq_epi8(folded, closeBrace))));
+        int mask = _mm_movemask_epi8(found);
+        if (mask != 0) {
+            return p + __builtin_ctz(static_cast<unsigned>(mask));
+        }
+    }
+#endif
+    for (; p != end; ++p) {
+        char c = *p;
+        if (c == '"' || c == '\'' || c == '/' || c == '{' || c == '}' || c == '[' || c == ']') {
+            break;
+        }
+    }
+    return p;
 }
 
 JsonExtentScan::EResult JsonExtentScan::scan(std::string_view text, std::size_t& at) {
@@ -44,6 +79,10 @@ JsonExtentScan::EResult JsonExtentScan::scan(std::string_view text, std::size_t&
                 inString_ = false;
             }
             continue;
+        }
+        p = JsonExtentScan::nextStructural(p, end);
+        if (p == end) {
+            break;
         }
         char c = *p++;
         switch (c) {

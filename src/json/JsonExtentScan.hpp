@@ -33,6 +33,13 @@ public:
     EResult scan(std::string_view text, std::size_t& at);
 
 private:
+    /**
+     * The first byte from p on that may change the extent (a quote, a bracket, a slash), or
+     * end; sixteen bytes a step where the machine allows. Setting bit 0x20 turns '[' and ']'
+     * into '{' and '}' and no other byte into either, so two comparisons find all four.
+     */
+    static const char* nextStructural(const char* p, const char* end);
+
     int depth_ = 0;
     // One bit per open level telling an array from an object.
     std::uint64_t arrays_ = 0;

@@ -186,16 +186,18 @@ public:
 
 protected:
     bool refill() override {
+        // Translated aside: at the end, the last piece and its anchors stay current, so that
+        // the position of a failure there is still told.
         while (true) {
-            translated_.clear();
-            anchors_.clear();
+            pending_.clear();
+            pendingAnchors_.clear();
             if (source_ == nullptr) {
                 if (text_.empty()) {
                     return false;
                 }
                 bool isLast = text_.size() <= PIECE + RelaxedJsonTranslator::LOOKAHEAD;
                 std::size_t size = isLast ? text_.size() : PIECE + RelaxedJsonTranslator::LOOKAHEAD;
-                std::size_t used = translator_.translate(text_.data(), size, offset_, isLast, translated_, anchors_);
+                std::size_t used = translator_.translate(text_.data(), size, offset_, isLast, pending_, pendingAnchors_);
                 text_.remove_prefix(used);
                 offset_ += used;
             } else {
@@ -209,12 +211,15 @@ protected:
                     raw_.resize(kept + read);
                     sourceEnded_ = read == 0;
                 }
-                std::size_t used = translator_.translate(raw_.data(), raw_.size(), offset_, sourceEnded_, translated_, anchors_);
+                std::size_t used =
+                    translator_.translate(raw_.data(), raw_.size(), offset_, sourceEnded_, pending_, pendingAnchors_);
                 positions_.next(std::string_view(raw_).substr(0, used));
                 raw_.erase(0, used);
                 offset_ += used;
             }
-            if (!translated_.empty()) {
+            if (!pending_.empty()) {
+                translated_.swap(pending_);
+                anchors_.swap(pendingAnchors_);
                 setBuffer(translated_.data(), translated_.data() + translated_.size(), 0, &anchors_);
                 return true;
             }
@@ -234,6 +239,8 @@ private:
     RelaxedJsonTranslator translator_;
     std::string translated_;
     std::vector<Anchor> anchors_;
+    std::string pending_;
+    std::vector<Anchor> pendingAnchors_;
 };
 
 /** How much of a string's content, from the stream's position, needs no unescaping. */

@@ -47,6 +47,8 @@ public:
     /** Where the last entry found begins and ends (one past its closing brace), in the current text. */
     std::size_t entryBegin() const { return entryBegin_; }
     std::size_t entryEnd() const { return entryEnd_; }
+    /** Entries are all of one kind. */
+    int entryKind() const { return 0; }
     /** The start of the text still needed: the entry or member name being scanned, else the scan position. */
     std::size_t keepFrom() const {
         if (state_ == EState::IN_ENTRY) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <utility>
 
 #include "foundation/concurrency/OrderedBatches.hpp"
+#include "foundation/concurrency/ThreadUtils.hpp"
 
 namespace quorvane::formats::compact {
 
@@ -18,8 +20,9 @@ namespace quorvane::formats::compact {
  *
  * The scanner answers `EStep next(std::string_view text)` with the steps of
  * CompactEntryScanner (NEED_TEXT, ENTRY, LIST_END, DONE, UNSUPPORTED), and offers
- * `discard(count)`, `entryBegin()`, `entryEnd()`, `keepFrom()` and `accepted()`: whether
- * the document it followed to its end is one the batches stand for whole.
+ * `discard(count)`, `entryBegin()`, `entryEnd()`, `entryKind()` (entries of one kind go
+ * into one batch; an int), `keepFrom()` and `accepted()`: whether the document it
+ * followed to its end is one the batches stand for whole.
  *
  * Nothing here reports a failure: a document the scanner cannot follow, or any failure on
  * the way (a batch that cannot be read, a use that throws, a failing source), ends the read
@@ -30,10 +33,23 @@ class EntryBatches {
 public:
     /** Appends the next piece of the document's text to its argument; false once the text has ended. */
     using TextSource = std::function<bool(std::string&)>;
-    /** Neighbouring entries of one list, as the text of a JSON array. */
-    using Batch = std::string;
+    /** Neighbouring entries of one list and one kind, as the text of a JSON array. */
+    struct Batch {
+        std::string text;
+        int kind = 0;
+    };
 
     EntryBatches() = delete;
+
+    /** Threads that read batches; the calling thread finds and uses them meanwhile. */
+    static std::size_t workers() {
+        constexpr std::size_t MOST = 8;
+        std::size_t available = quorvane::foundation::concurrency::ThreadUtils::availableProcessors();
+        return std::clamp<std::size_t>(available > 1 ? available - 1 : 1, 1, MOST);
+    }
+
+    /** Text per batch: large enough that handing a batch over is rare, small enough that few are held. */
+    static constexpr std::size_t BATCH_BYTES = std::size_t{256} << 10;
 
     /** The largest entry (or member name) that is cut out of the text and read apart. */
     static constexpr std::size_t MAX_ENTRY_BYTES = std::size_t{64} << 20;
@@ -88,16 +104,25 @@ private:
             using EStep = typename Scanner::EStep;
             while (!failed_ && !finished_) {
                 switch (scanner_.next(text_)) {
-                    case EStep::ENTRY:
+                    case EStep::ENTRY: {
+                        std::optional<Batch> ended;
+                        if (batchOpen_ && scanner_.entryKind() != batchKind_) {
+                            ended = takeBatch();
+                        }
                         if (!batchOpen_) {
                             batchOpen_ = true;
                             batchBegin_ = scanner_.entryBegin();
+                            batchKind_ = scanner_.entryKind();
                         }
                         batchEnd_ = scanner_.entryEnd();
+                        if (ended) {
+                            return ended;
+                        }
                         if (batchEnd_ - batchBegin_ >= batchBytes_) {
                             return takeBatch();
                         }
                         break;
+                    }
                     case EStep::LIST_END:
                         if (batchOpen_) {
                             return takeBatch();
@@ -137,10 +162,11 @@ private:
         Batch takeBatch() {
             std::string_view entries = std::string_view(text_).substr(batchBegin_, batchEnd_ - batchBegin_);
             Batch batch;
-            batch.reserve(entries.size() + 2);
-            batch += '[';
-            batch += entries;
-            batch += ']';
+            batch.kind = batchKind_;
+            batch.text.reserve(entries.size() + 2);
+            batch.text += '[';
+            batch.text += entries;
+            batch.text += ']';
             batchOpen_ = false;
             return batch;
         }
@@ -163,6 +189,7 @@ private:
         bool batchOpen_ = false;
         std::size_t batchBegin_ = 0;
         std::size_t batchEnd_ = 0;
+        int batchKind_ = 0;
         bool finished_ = false;
         bool failed_ = false;
     };

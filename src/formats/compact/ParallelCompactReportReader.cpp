@@ -1,13 +1,11 @@
 #include "formats/compact/ParallelCompactReportReader.hpp"
 
-#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "json/JsonUtils.hpp"
-#include "foundation/concurrency/ThreadUtils.hpp"
 #include "formats/compact/CompactEntryScanner.hpp"
 #include "formats/compact/EntryBatches.hpp"
 #include "formats/compact/QuorvaneCompactCoverageReportHandler.hpp"
@@ -23,18 +21,12 @@ using Entries = quorvane::formats::compact::QuorvaneCompactCoverageReport::Entri
 
 /** The entries of a batch, read on a worker thread; none when the read gives nothing. */
 std::optional<Entries> readBatch(EntryBatches::Batch&& batch) {
-    std::optional<Entries> entries = JsonUtils::deserializeFromJson<Entries>(batch);
-    EntryBatches::Batch().swap(batch);
+    std::optional<Entries> entries = JsonUtils::deserializeFromJson<Entries>(batch.text);
+    std::string().swap(batch.text);
     return entries;
 }
 
 }  // namespace
-
-std::size_t ParallelCompactReportReader::workers() {
-    constexpr std::size_t MOST = 8;
-    std::size_t available = quorvane::foundation::concurrency::ThreadUtils::availableProcessors();
-    return std::clamp<std::size_t>(available > 1 ? available - 1 : 1, 1, MOST);
-}
 
 bool ParallelCompactReportReader::tryReadAndApply(const TextSource& source, CoverageInfoRetriever& retriever,
                                                   std::size_t workers, std::size_t batchBytes) {

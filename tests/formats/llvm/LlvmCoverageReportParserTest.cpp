@@ -256,3 +256,96 @@ TEST(LlvmCoverageReportParserTest, ReadsLargeFilesInPiecesWithTheSameResult) {
 }
 
 }  // namespace
+
+namespace {
+
+/** What reading the report gives: the registry, or the failure and the registry it leaves. */
+template <class Parse>
+std::string outcomeOf(Parse&& parse) {
+    CoverageInfoRetriever retriever;
+    std::string failure;
+    try {
+        parse(retriever);
+    } catch (const quorvane::foundation::errors::Exception& error) {
+        failure = error.toString();
+        for (const auto* cause = error.getCause(); cause != nullptr; cause = cause->getCause()) {
+            failure += " <- " + cause->toString();
+        }
+        failure += " | ";
+    }
+    return failure + describe(retriever);
+}
+
+}  // namespace
+
+TEST(LlvmCoverageReportParserTest, LargeFilesReadOnSeveralThreadsGiveWhatTheWholeReadGives) {
+    // Entries enough to pass the size from which report files are read in pieces, in many batches.
+    std::string files;
+    for (int file = 0; files.size() < quorvane::formats::common::ReportFilePieces::PIECEWISE_THRESHOLD + 1000; ++file) {
+        files.append(R"({"filename":"f)").append(std::to_string(file % 997)).append(R"(.c","segments":[)");
+        for (int line = 1; line <= 40; ++line) {
+            files.append("[").append(std::to_string(line + file % 5)).append(",1,").append(std::to_string(line % 4));
+            files.append(",true,true,false],");
+        }
+        files += R"([60,1,0,true,true,false]],"branches":[[7,1,7,5,1,0,0,0,4],[9,1,9,5,0,0,0,0,4]],"expansions":[]},)";
+        files += "\n";
+    }
+    const std::string functions =
+        R"("functions":[{"name":"f","count":1,"regions":[[1,1,2,2,1,0,0,0]],"filenames":["f0.c"]},[1,2]])";
+    const std::string exportType = R"("type":"llvm.coverage.json.export")";
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const std::string entries = files + R"({"filename":"last.c","segments":[[1,1,1,true,true,false]]})";
+    const Case cases[] = {
+        {"as written", R"({"data":[{"files":[)" + entries + "]," + functions + R"(,"totals":{}}],)" + exportType +
+                           R"(,"version":"2.0.1"})"},
+        {"header first, two units, white space",
+         "{ \"version\" : \"2.0.0\" ,\n " + exportType + R"(, "data" : [ { "totals":{}, "files" : [ )" + entries +
+             " ] } , {\"files\":[" + files + R"({"filename":"g.c"}],)" + functions + "} ] }\n"},
+        {"relaxed syntax in an entry", R"({"data":[{"files":[)" + files +
+                                           R"({filename:'r.c',"segments":[[1,1,1,true,true,false],],}]}],)" +
+                                           exportType + R"(,"version":"2.0.1"})"},
+        // Read as a whole, as the threads do not follow them.
+        {"files twice", R"({"data":[{"files":[{"filename":"gone.c"}],"files":[)" + entries + R"(]}],)" + exportType +
+                            R"(,"version":"2.0.1"})"},
+        {"a scalar member", R"({"data":[{"files":[)" + entries + R"(],"count":12}],"extra":null,)" + exportType +
+                                R"(,"version":"2.0.1"})"},
+    };
+    const Case failures[] = {
+        {"another version", R"({"data":[{"files":[)" + entries + R"(]}],)" + exportType + R"(,"version":"2.0.2"})"},
+        {"another type", R"({"data":[{"files":[)" + entries + R"(]}],"type":"other","version":"2.0.1"})"},
+        {"no type", R"({"data":[{"files":[)" + entries + R"(]}],"version":"2.0.1"})"},
+        {"a unit without files", R"({"data":[{"files":[)" + entries + R"(]},{"totals":{}}],)" + exportType +
+                                     R"(,"version":"2.0.1"})"},
+        {"a null entry", R"({"data":[{"files":[)" + files + R"(null]}],)" + exportType + R"(,"version":"2.0.1"})"},
+        {"an entry without filename", R"({"data":[{"files":[)" + files + R"({"segments":[]}]}],)" + exportType +
+                                          R"(,"version":"2.0.1"})"},
+        {"a bad segment", R"({"data":[{"files":[)" + files + R"({"filename":"b.c","segments":[[1,1]]}]}],)" +
+                              exportType + R"(,"version":"2.0.1"})"},
+        {"a broken function", R"({"data":[{"files":[)" + entries + R"(],"functions":[{"name":"f" "count":1}]}],)" +
+                                  exportType + R"(,"version":"2.0.1"})"},
+        {"cut short", R"({"data":[{"files":[)" + entries + "]}],"},
+    };
+    TemporaryDirectory directory;
+    auto outcomes = [&directory](const Case& testCase) {
+        auto parser = CoverageReportParserFactory::createParser(LLVM);
+        const std::string whole =
+            outcomeOf([&](CoverageInfoRetriever& retriever) { parser->parseCoverageReport(testCase.text, retriever); });
+        const auto file = directory.writeFile("report.json", testCase.text);
+        const std::string inPieces =
+            outcomeOf([&](CoverageInfoRetriever& retriever) { parser->parseCoverageReportFile(file, retriever); });
+        EXPECT_EQ(inPieces, whole) << testCase.name;
+        return whole;
+    };
+    for (const Case& testCase : failures) {
+        // Refused, and nothing was added.
+        const std::string outcome = outcomes(testCase);
+        EXPECT_TRUE(outcome.ends_with(" | ")) << testCase.name << ": " << outcome.substr(0, 500);
+    }
+    for (const Case& testCase : cases) {
+        const std::string outcome = outcomes(testCase);
+        EXPECT_EQ(outcome.find("Exception"), std::string::npos) << testCase.name << ": " << outcome.substr(0, 500);
+    }
+}
