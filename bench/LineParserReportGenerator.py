@@ -9,6 +9,10 @@
       COUNT gcov -b -c texts of 1,500 source lines each, with branch and call lines
   LineParserReportGenerator.py go OUT_FILE MEGABYTES
       a Go cover profile in count mode: many files, blocks of one to a few lines
+  LineParserReportGenerator.py iec OUT_FILE MEGABYTES
+      an IEC coverage export: numbered ranges of one to a few lines with their counts
+  LineParserReportGenerator.py xcode OUT_FILE MEGABYTES
+      an xccov text view: a line count per line, sub-ranges under some lines
 """
 import os
 import random
@@ -100,8 +104,45 @@ def write_go(path, megabytes):
     write_file_records(path, megabytes, go_file_blocks, header="mode: count\n")
 
 
+def iec_file_ranges(rng, index):
+    path = "src/module%d/unit%d.st" % (index % 97, index)
+    parts = []
+    line = 1
+    while line <= LINES_PER_FILE:
+        end = line + rng.randrange(3)
+        count = 0 if rng.randrange(4) == 0 else rng.randrange(100)
+        parts.append("%d. (%d/1) - (%d/%d) %s ; %d\n" % (index * LINES_PER_FILE + line, line, end,
+                                                       2 + rng.randrange(30), path, count))
+        line = end + 1 + rng.randrange(2)
+    return "".join(parts)
+
+
+def write_iec(path, megabytes):
+    write_file_records(path, megabytes, iec_file_ranges, header="Coverage export of project Bench\n")
+
+
+def xcode_file_lines(rng, index):
+    parts = ["/src/App/module%d/File%d.swift:\n" % (index % 97, index)]
+    for line in range(1, LINES_PER_FILE + 1):
+        kind = rng.randrange(5)
+        if kind == 0:
+            parts.append("%5d:\n" % line)
+        elif kind == 1:
+            parts.append("%5d: 0\n" % line)
+        elif kind == 2:
+            parts.append("%5d: %d [\n(%d, 4, %d)\n]\n" % (line, 1 + rng.randrange(99), 2 + rng.randrange(20),
+                                                         rng.randrange(3)))
+        else:
+            parts.append("%5d: %d\n" % (line, 1 + rng.randrange(99)))
+    return "".join(parts)
+
+
+def write_xcode(path, megabytes):
+    write_file_records(path, megabytes, xcode_file_lines)
+
+
 def main():
-    writers = {"lcov": write_lcov, "gcov": write_gcov, "go": write_go}
+    writers = {"lcov": write_lcov, "gcov": write_gcov, "go": write_go, "iec": write_iec, "xcode": write_xcode}
     if len(sys.argv) != 4 or sys.argv[1] not in writers:
         sys.exit(__doc__)
     writers[sys.argv[1]](sys.argv[2], int(sys.argv[3]))
