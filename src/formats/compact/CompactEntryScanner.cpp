@@ -1,187 +1,100 @@
 #include "formats/compact/CompactEntryScanner.hpp"
 
-#include "json/JsonExtentScan.hpp"
-
 namespace quorvane::formats::compact {
 
 namespace {
 
-using quorvane::json::JsonExtentScan;
+using EToken = quorvane::json::JsonOutlineScanner::EToken;
 
-constexpr std::string_view COVERAGE = "coverage";
-constexpr std::string_view VERSION = "version";
-constexpr std::string_view NULL_LITERAL = "null";
-/** A plain int: no leading zero, at most nine digits, so it always fits. */
-constexpr std::size_t MAX_VERSION_DIGITS = 9;
-/** Longer member names are none of the followed ones. */
-constexpr std::size_t MAX_NAME_LENGTH = 16;
-
-bool isJsonWhitespace(char c) {
-    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
-}
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
+/** A plain int: an optional minus, no leading zero, at most nine digits, so it always fits. */
+bool isPlainInt(std::string_view text) {
+    constexpr std::size_t MAX_DIGITS = 9;
+    if (text.starts_with('-')) {
+        text.remove_prefix(1);
+    }
+    if (text.empty() || text.size() > MAX_DIGITS || (text.size() > 1 && text.front() == '0')) {
+        return false;
+    }
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
 
 CompactEntryScanner::EStep CompactEntryScanner::refuse() {
-    state_ = EState::UNSUPPORTED;
+    place_ = EPlace::UNSUPPORTED;
     return EStep::UNSUPPORTED;
 }
 
-void CompactEntryScanner::discard(std::size_t count) {
-    position_ -= count;
-    nameBegin_ = nameBegin_ >= count ? nameBegin_ - count : 0;
-    entryBegin_ = entryBegin_ >= count ? entryBegin_ - count : 0;
-    entryEnd_ = entryEnd_ >= count ? entryEnd_ - count : 0;
-}
-
-void CompactEntryScanner::endName(std::string_view name) {
-    if (name == COVERAGE) {
-        atCoverage_ = true;
-        state_ = EState::COLON;
-    } else if (name == VERSION) {
-        atCoverage_ = false;
-        state_ = EState::COLON;
-    } else {
-        state_ = EState::UNSUPPORTED;
-    }
-}
-
 CompactEntryScanner::EStep CompactEntryScanner::next(std::string_view text) {
-    while (position_ < text.size()) {
-        if (state_ == EState::IN_ENTRY) {
-            switch (extent_.scan(text, position_)) {
-                case JsonExtentScan::EResult::MORE:
-                    continue;
-                case JsonExtentScan::EResult::ENDED:
-                    state_ = EState::AFTER_ENTRY;
-                    entryEnd_ = position_;
+    while (true) {
+        if (place_ == EPlace::UNSUPPORTED) {
+            return EStep::UNSUPPORTED;
+        }
+        if (place_ == EPlace::FINISHED) {
+            return EStep::DONE;
+        }
+        EToken token = outline_.next(text);
+        if (token == EToken::NEED_TEXT) {
+            return EStep::NEED_TEXT;
+        }
+        switch (place_) {
+            case EPlace::DOCUMENT:
+                if (token != EToken::OBJECT_START) {
+                    return refuse();
+                }
+                place_ = EPlace::MEMBERS;
+                break;
+            case EPlace::MEMBERS:
+                if (token == EToken::OBJECT_END) {
+                    place_ = EPlace::FINISHED;
+                    return EStep::DONE;
+                }
+                if (token != EToken::NAME) {
+                    return refuse();
+                }
+                {
+                    std::string_view name = text.substr(outline_.tokenBegin(), outline_.tokenEnd() - outline_.tokenBegin());
+                    if (name == "coverage") {
+                        place_ = EPlace::COVERAGE_VALUE;
+                    } else if (name == "version") {
+                        place_ = EPlace::VERSION_VALUE;
+                    } else {
+                        return refuse();
+                    }
+                }
+                break;
+            case EPlace::COVERAGE_VALUE:
+                if (token != EToken::ARRAY_START) {
+                    return refuse();
+                }
+                coverageSeen_ = true;
+                place_ = EPlace::ENTRIES;
+                break;
+            case EPlace::VERSION_VALUE:
+                if (token != EToken::SCALAR) {
+                    return refuse();
+                }
+                {
+                    std::string_view value = text.substr(outline_.tokenBegin(), outline_.tokenEnd() - outline_.tokenBegin());
+                    if (value != "null" && !isPlainInt(value)) {
+                        return refuse();
+                    }
+                }
+                place_ = EPlace::MEMBERS;
+                break;
+            case EPlace::ENTRIES:
+                if (token == EToken::OBJECT_START) {
+                    outline_.takeWhole();
+                } else if (token == EToken::WHOLE_VALUE) {
                     return EStep::ENTRY;
-                case JsonExtentScan::EResult::UNSUPPORTED:
-                    return refuse();
-            }
-        }
-        char c = text[position_];
-        switch (state_) {
-            case EState::NAME:
-                if (c == '"') {
-                    endName(text.substr(nameBegin_, position_ - nameBegin_));
-                } else if (c == '\\' || position_ - nameBegin_ >= MAX_NAME_LENGTH) {
-                    return refuse();
-                }
-                ++position_;
-                continue;
-            case EState::VERSION:
-                if (nullMatched_ > 0) {
-                    if (nullMatched_ == NULL_LITERAL.size()) {
-                        state_ = EState::AFTER_MEMBER;
-                        continue;
-                    }
-                    if (c != NULL_LITERAL[nullMatched_]) {
-                        return refuse();
-                    }
-                    ++nullMatched_;
-                } else if (isDigit(c) && !versionLeadingZero_) {
-                    versionLeadingZero_ = versionDigits_ == 0 && c == '0';
-                    if (++versionDigits_ > MAX_VERSION_DIGITS) {
-                        return refuse();
-                    }
-                } else if (versionDigits_ > 0) {
-                    state_ = EState::AFTER_MEMBER;
-                    continue;
-                } else {
-                    return refuse();
-                }
-                ++position_;
-                continue;
-            case EState::UNSUPPORTED:
-                return EStep::UNSUPPORTED;
-            case EState::FINISHED:
-                return EStep::DONE;
-            default:
-                break;
-        }
-        if (isJsonWhitespace(c)) {
-            ++position_;
-            continue;
-        }
-        ++position_;
-        switch (state_) {
-            case EState::DOCUMENT:
-                if (c != '{') {
-                    return refuse();
-                }
-                state_ = EState::MEMBER_OR_END;
-                break;
-            case EState::MEMBER_OR_END:
-            case EState::MEMBER:
-                if (c == '}' && state_ == EState::MEMBER_OR_END) {
-                    state_ = EState::FINISHED;
-                    return EStep::DONE;
-                }
-                if (c != '"') {
-                    return refuse();
-                }
-                nameBegin_ = position_;
-                state_ = EState::NAME;
-                break;
-            case EState::COLON:
-                if (c != ':') {
-                    return refuse();
-                }
-                state_ = EState::VALUE;
-                break;
-            case EState::VALUE:
-                if (atCoverage_) {
-                    if (c != '[') {
-                        return refuse();
-                    }
-                    coverageSeen_ = true;
-                    state_ = EState::ENTRY_OR_END;
-                } else {
-                    versionDigits_ = 0;
-                    versionLeadingZero_ = false;
-                    nullMatched_ = 0;
-                    state_ = EState::VERSION;
-                    if (c == NULL_LITERAL[0]) {
-                        nullMatched_ = 1;
-                    } else if (c != '-') {
-                        --position_;  // the first digit is read as a digit
-                    }
-                }
-                break;
-            case EState::ENTRY_OR_END:
-            case EState::ENTRY_START:
-                if (c == ']' && state_ == EState::ENTRY_OR_END) {
-                    state_ = EState::AFTER_MEMBER;
+                } else if (token == EToken::ARRAY_END) {
+                    place_ = EPlace::MEMBERS;
                     return EStep::LIST_END;
-                }
-                if (c != '{') {
-                    return refuse();
-                }
-                entryBegin_ = position_ - 1;
-                extent_.begin('{');
-                state_ = EState::IN_ENTRY;
-                break;
-            case EState::AFTER_ENTRY:
-                if (c == ',') {
-                    state_ = EState::ENTRY_START;
-                } else if (c == ']') {
-                    state_ = EState::AFTER_MEMBER;
-                    return EStep::LIST_END;
-                } else {
-                    return refuse();
-                }
-                break;
-            case EState::AFTER_MEMBER:
-                if (c == ',') {
-                    state_ = EState::MEMBER;
-                } else if (c == '}') {
-                    state_ = EState::FINISHED;
-                    return EStep::DONE;
                 } else {
                     return refuse();
                 }
@@ -190,9 +103,6 @@ CompactEntryScanner::EStep CompactEntryScanner::next(std::string_view text) {
                 return refuse();
         }
     }
-    return state_ == EState::UNSUPPORTED ? EStep::UNSUPPORTED
-           : state_ == EState::FINISHED  ? EStep::DONE
-                                         : EStep::NEED_TEXT;
 }
 
 }  // namespace quorvane::formats::compact

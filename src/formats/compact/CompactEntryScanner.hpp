@@ -1,10 +1,9 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string_view>
 
-#include "json/JsonExtentScan.hpp"
+#include "json/JsonOutlineScanner.hpp"
 
 namespace quorvane::formats::compact {
 
@@ -15,10 +14,10 @@ namespace quorvane::formats::compact {
  *
  * Only documents of the shape the tool writes are followed: an object whose members are
  * "coverage" lists of objects and "version" (null or a plain integer), with JSON
- * whitespace between them. The entries themselves may hold anything the reader accepts
- * (relaxed syntax included) except comments. At anything else the scanner reports
- * UNSUPPORTED, and the document has to be read as a whole, which also gives any error its
- * exact message.
+ * whitespace between them (JsonOutlineScanner). The entries themselves may hold anything
+ * the reader accepts (relaxed syntax included) except comments. At anything else the
+ * scanner reports UNSUPPORTED, and the document has to be read as a whole, which also
+ * gives any error its exact message.
  */
 class CompactEntryScanner {
 public:
@@ -42,59 +41,29 @@ public:
     EStep next(std::string_view text);
 
     /** The caller dropped `count` bytes from the front of the text, all of them scanned already. */
-    void discard(std::size_t count);
+    void discard(std::size_t count) { outline_.discard(count); }
 
     /** Where the last entry found begins and ends (one past its closing brace), in the current text. */
-    std::size_t entryBegin() const { return entryBegin_; }
-    std::size_t entryEnd() const { return entryEnd_; }
+    std::size_t entryBegin() const { return outline_.tokenBegin(); }
+    std::size_t entryEnd() const { return outline_.tokenEnd(); }
     /** Entries are all of one kind. */
     int entryKind() const { return 0; }
-    /** The start of the text still needed: the entry or member name being scanned, else the scan position. */
-    std::size_t keepFrom() const {
-        if (state_ == EState::IN_ENTRY) {
-            return entryBegin_;
-        }
-        return state_ == EState::NAME ? nameBegin_ : position_;
-    }
+    /** The start of the text still needed. */
+    std::size_t keepFrom() const { return outline_.keepFrom(); }
     /** Whether a "coverage" list has been found (its entries need not have been reached yet). */
     bool coverageSeen() const { return coverageSeen_; }
     /** Whether the document followed to its end stands for the whole report: it had a "coverage" list. */
     bool accepted() const { return coverageSeen_; }
 
 private:
-    enum class EState {
-        DOCUMENT,        // before the opening brace
-        MEMBER_OR_END,   // after the opening brace: a member name or the closing brace
-        MEMBER,          // after a comma between members: a member name
-        NAME,            // inside a member name
-        COLON,           // after a member name
-        VALUE,           // after the colon
-        VERSION,         // inside the integer of "version"
-        ENTRY_OR_END,    // after "[": an entry or "]"
-        ENTRY_START,     // after a comma between entries: an entry
-        IN_ENTRY,        // inside an entry
-        AFTER_ENTRY,     // after an entry: a comma or "]"
-        AFTER_MEMBER,    // after a member's value: a comma or the closing brace
-        FINISHED,
-        UNSUPPORTED,
-    };
+    /** Where the scan stands. */
+    enum class EPlace { DOCUMENT, MEMBERS, COVERAGE_VALUE, VERSION_VALUE, ENTRIES, FINISHED, UNSUPPORTED };
 
     EStep refuse();
-    /** The member name just read decides what its value must be. */
-    void endName(std::string_view name);
 
-    EState state_ = EState::DOCUMENT;
-    std::size_t position_ = 0;
-    std::size_t nameBegin_ = 0;
-    std::size_t entryBegin_ = 0;
-    std::size_t entryEnd_ = 0;
-    // The member being read: "coverage" (a list) or "version" (an integer or null).
-    bool atCoverage_ = false;
-    std::size_t versionDigits_ = 0;
-    bool versionLeadingZero_ = false;
-    std::size_t nullMatched_ = 0;
+    quorvane::json::JsonOutlineScanner outline_;
+    EPlace place_ = EPlace::DOCUMENT;
     bool coverageSeen_ = false;
-    quorvane::json::JsonExtentScan extent_;
 };
 
 }  // namespace quorvane::formats::compact

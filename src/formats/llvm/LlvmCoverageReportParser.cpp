@@ -70,7 +70,8 @@ void LlvmCoverageReportParser::parseCoverageReportFile(const std::filesystem::pa
 }
 
 bool LlvmCoverageReportParser::tryReadInParallel(const EntryBatches::TextSource& source,
-                                                 CoverageInfoRetriever& retriever) {
+                                                 CoverageInfoRetriever& retriever, std::size_t workers,
+                                                 std::size_t batchBytes) {
     using Entries = std::vector<std::optional<LlvmFileCoverage>>;
     using Coverage = std::unique_ptr<CoverageInfoRetriever>;
     auto readBatch = [](EntryBatches::Batch&& batch) -> std::optional<Coverage> {
@@ -97,7 +98,7 @@ bool LlvmCoverageReportParser::tryReadInParallel(const EntryBatches::TextSource&
     // Nothing reaches the registry before type and version, often written last, are known.
     CoverageInfoRetriever read(true);
     LlvmEntryScanner scanner;
-    if (!EntryBatches::readInOrder(source, scanner, EntryBatches::workers(), EntryBatches::BATCH_BYTES, readBatch,
+    if (!EntryBatches::readInOrder(source, scanner, workers, batchBytes, readBatch,
                                    [&read](Coverage&& coverage) { read.addLater(std::move(*coverage)); })) {
         return false;
     }

@@ -94,17 +94,20 @@ public:
     void parseCoverageReportFile(const std::filesystem::path& file,
                                  quorvane::model::CoverageInfoRetriever& retriever) override;
 
-private:
     using EntryBatches = quorvane::formats::compact::EntryBatches;
 
     /**
-     * Reads a large document on several threads (EntryBatches, LlvmEntryScanner); false,
-     * with the registry untouched, when it has to be read the usual way: it is not of the
-     * followed shape, or anything in it fails. A document of another type or version is
-     * refused as the usual read refuses it.
+     * Reads a large document on several threads (EntryBatches, LlvmEntryScanner), as a
+     * report file is read; false, with the registry untouched, when it has to be read the
+     * usual way: it is not of the followed shape, or anything in it fails. A document of
+     * another type or version is refused as the usual read refuses it.
      */
     static bool tryReadInParallel(const EntryBatches::TextSource& source,
-                                  quorvane::model::CoverageInfoRetriever& retriever);
+                                  quorvane::model::CoverageInfoRetriever& retriever,
+                                  std::size_t workers = EntryBatches::workers(),
+                                  std::size_t batchBytes = EntryBatches::BATCH_BYTES);
+
+private:
     /** Reads the document from `input`; `readVersionAndType` reads its type and version alone, from the start. */
     template <class Input, class ReadVersionAndType>
     static void parse(Input& input, ReadVersionAndType&& readVersionAndType,

@@ -349,3 +349,68 @@ TEST(LlvmCoverageReportParserTest, LargeFilesReadOnSeveralThreadsGiveWhatTheWhol
         EXPECT_EQ(outcome.find("Exception"), std::string::npos) << testCase.name << ": " << outcome.substr(0, 500);
     }
 }
+
+TEST(LlvmCoverageReportParserTest, ThreadsFollowTheTextHoweverItArrives) {
+    using quorvane::formats::llvm::LlvmCoverageReportParser;
+    struct Cutting {
+        std::size_t pieceBytes;
+        std::size_t batchBytes;
+        std::size_t workers;
+    };
+    const Cutting cuttings[] = {{1, 1, 1}, {3, 1, 3}, {7, 40, 2}, {1 << 20, 1 << 20, 4}};
+    auto readInParallel = [](std::string_view report, const Cutting& cutting, CoverageInfoRetriever& retriever) {
+        std::size_t at = 0;
+        auto pieces = [&](std::string& text) {
+            if (at >= report.size()) {
+                return false;
+            }
+            text.append(report.substr(at, cutting.pieceBytes));
+            at += cutting.pieceBytes;
+            return true;
+        };
+        return LlvmCoverageReportParser::tryReadInParallel(pieces, retriever, cutting.workers, cutting.batchBytes);
+    };
+    const std::string file = R"({"filename":"a.c","segments":[[1,1,1,true,true,false],[3,1,0,true,true,false]],)"
+                             R"("branches":[[2,1,2,4,1,0,0,0,4]],"expansions":[{"x":"]}"}]})";
+    const std::string followed[] = {
+        exportOf(segments("[1,1,1,true,true,false],[4,1,0,true,true,false]")),
+        " {\n\"type\" : \"llvm.coverage.json.export\" , \"data\" : [ { \"files\" : [ " + file + " , " + file +
+            R"( ] , "functions" : [ { "name" : "f" } , [ 1 ] ] } , { "files" : [ ] } ] , "version" : "2.0.0" } trailing)",
+        R"({"data":[{"files":[{filename:'b.c',"segments":[[1,1,1,true,true,false],[2,1,0,true,true,false],]}]}],)"
+        R"("type":"llvm.coverage.json.export","version":"2.0.1","totals":{"lines":{"count":1}}})",
+    };
+    for (const std::string& report : followed) {
+        for (const Cutting& cutting : cuttings) {
+            CoverageInfoRetriever retriever;
+            EXPECT_TRUE(readInParallel(report, cutting, retriever)) << report << " in pieces of " << cutting.pieceBytes;
+            EXPECT_EQ(describe(retriever), parsed(LLVM, {report})) << report << " in pieces of " << cutting.pieceBytes;
+        }
+    }
+    const std::string header = R"("type":"llvm.coverage.json.export","version":"2.0.1")";
+    const std::string notFollowed[] = {
+        "",
+        "[]",
+        R"({"data":[]})",
+        R"({/* a comment */"data":[],)" + header + "}",
+        R"({'data':[],)" + header + "}",
+        R"({"dat\u0061":[],)" + header + "}",
+        R"({"data":[{}],)" + header + "}",
+        R"({"data":[{"files":null}],)" + header + "}",
+        R"({"data":[{"files":[null]}],)" + header + "}",
+        R"({"data":[{"files":[)" + file + R"(],"count":1}],)" + header + "}",
+        R"({"data":[],"data":[],)" + header + "}",
+        R"({"data":[],"type":"llvm.coverage.json.export","version":"2.0.1","version":"2.0.1"})",
+        R"({"data":[],"type":"llvm.coverage.json.export","version":"2.0.\u0031"})",
+        R"({"data":[{"files":[)" + file + "]}],}",
+        R"({"data":[{"files":[)" + file + R"(],"functions":[{"name":"f" "count":1}]}],)" + header + "}",
+        R"({"data":[{"files":[{"filename":"b.c","segments":[[1,1]]}]}],)" + header + "}",
+        R"({"data":[{"files":[)" + file + "]}]",
+    };
+    for (const std::string& report : notFollowed) {
+        for (const Cutting& cutting : cuttings) {
+            CoverageInfoRetriever retriever;
+            EXPECT_FALSE(readInParallel(report, cutting, retriever)) << report;
+            EXPECT_EQ(describe(retriever), "") << report;
+        }
+    }
+}
