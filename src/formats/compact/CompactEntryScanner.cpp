@@ -4,8 +4,6 @@ namespace quorvane::formats::compact {
 
 namespace {
 
-using EToken = quorvane::json::JsonOutlineScanner::EToken;
-
 /** A plain int: an optional minus, no leading zero, at most nine digits, so it always fits. */
 bool isPlainInt(std::string_view text) {
     constexpr std::size_t MAX_DIGITS = 9;
@@ -25,84 +23,57 @@ bool isPlainInt(std::string_view text) {
 
 }  // namespace
 
-CompactEntryScanner::EStep CompactEntryScanner::refuse() {
-    place_ = EPlace::UNSUPPORTED;
-    return EStep::UNSUPPORTED;
-}
-
-CompactEntryScanner::EStep CompactEntryScanner::next(std::string_view text) {
-    while (true) {
-        if (place_ == EPlace::UNSUPPORTED) {
-            return EStep::UNSUPPORTED;
-        }
-        if (place_ == EPlace::FINISHED) {
-            return EStep::DONE;
-        }
-        EToken token = outline_.next(text);
-        if (token == EToken::NEED_TEXT) {
-            return EStep::NEED_TEXT;
-        }
-        switch (place_) {
-            case EPlace::DOCUMENT:
-                if (token != EToken::OBJECT_START) {
-                    return refuse();
-                }
-                place_ = EPlace::MEMBERS;
-                break;
-            case EPlace::MEMBERS:
-                if (token == EToken::OBJECT_END) {
-                    place_ = EPlace::FINISHED;
-                    return EStep::DONE;
-                }
-                if (token != EToken::NAME) {
-                    return refuse();
-                }
-                {
-                    std::string_view name = text.substr(outline_.tokenBegin(), outline_.tokenEnd() - outline_.tokenBegin());
-                    if (name == "coverage") {
-                        place_ = EPlace::COVERAGE_VALUE;
-                    } else if (name == "version") {
-                        place_ = EPlace::VERSION_VALUE;
-                    } else {
-                        return refuse();
-                    }
-                }
-                break;
-            case EPlace::COVERAGE_VALUE:
-                if (token != EToken::ARRAY_START) {
-                    return refuse();
-                }
-                coverageSeen_ = true;
-                place_ = EPlace::ENTRIES;
-                break;
-            case EPlace::VERSION_VALUE:
-                if (token != EToken::SCALAR) {
-                    return refuse();
-                }
-                {
-                    std::string_view value = text.substr(outline_.tokenBegin(), outline_.tokenEnd() - outline_.tokenBegin());
-                    if (value != "null" && !isPlainInt(value)) {
-                        return refuse();
-                    }
-                }
-                place_ = EPlace::MEMBERS;
-                break;
-            case EPlace::ENTRIES:
-                if (token == EToken::OBJECT_START) {
-                    outline_.takeWhole();
-                } else if (token == EToken::WHOLE_VALUE) {
-                    return EStep::ENTRY;
-                } else if (token == EToken::ARRAY_END) {
-                    place_ = EPlace::MEMBERS;
-                    return EStep::LIST_END;
-                } else {
-                    return refuse();
-                }
-                break;
-            default:
+CompactEntryScanner::EStep CompactEntryScanner::onToken(EToken token, std::string_view text) {
+    switch (place_) {
+        case EPlace::DOCUMENT:
+            if (token != EToken::OBJECT_START) {
                 return refuse();
-        }
+            }
+            place_ = EPlace::MEMBERS;
+            return EStep::NEED_TEXT;
+        case EPlace::MEMBERS:
+            if (token == EToken::OBJECT_END) {
+                return finish();
+            }
+            if (token != EToken::NAME) {
+                return refuse();
+            }
+            if (tokenText(text) == "coverage") {
+                place_ = EPlace::COVERAGE_VALUE;
+            } else if (tokenText(text) == "version") {
+                place_ = EPlace::VERSION_VALUE;
+            } else {
+                return refuse();
+            }
+            return EStep::NEED_TEXT;
+        case EPlace::COVERAGE_VALUE:
+            if (token != EToken::ARRAY_START) {
+                return refuse();
+            }
+            coverageSeen_ = true;
+            place_ = EPlace::ENTRIES;
+            return EStep::NEED_TEXT;
+        case EPlace::VERSION_VALUE:
+            if (token != EToken::SCALAR || (tokenText(text) != "null" && !isPlainInt(tokenText(text)))) {
+                return refuse();
+            }
+            place_ = EPlace::MEMBERS;
+            return EStep::NEED_TEXT;
+        case EPlace::ENTRIES:
+            if (token == EToken::OBJECT_START) {
+                takeWhole();
+                return EStep::NEED_TEXT;
+            }
+            if (token == EToken::WHOLE_VALUE) {
+                return EStep::ENTRY;
+            }
+            if (token == EToken::ARRAY_END) {
+                place_ = EPlace::MEMBERS;
+                return EStep::LIST_END;
+            }
+            return refuse();
     }
+    return refuse();
 }
 
 }  // namespace quorvane::formats::compact

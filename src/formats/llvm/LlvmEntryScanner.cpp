@@ -2,17 +2,6 @@
 
 namespace quorvane::formats::llvm {
 
-namespace {
-
-using EToken = quorvane::json::JsonOutlineScanner::EToken;
-
-}  // namespace
-
-LlvmEntryScanner::EStep LlvmEntryScanner::refuse() {
-    place_ = EPlace::UNSUPPORTED;
-    return EStep::UNSUPPORTED;
-}
-
 LlvmEntryScanner::EStep LlvmEntryScanner::name(std::string_view text) {
     place_ = EPlace::VALUE;
     member_ = EMember::UNUSED;
@@ -50,7 +39,7 @@ LlvmEntryScanner::EStep LlvmEntryScanner::value(EToken token, std::string_view t
                 return refuse();
             }
             Kept& kept = member_ == EMember::TYPE ? type_ : version_;
-            kept.text.assign(text.substr(outline_.tokenBegin(), outline_.tokenEnd() - outline_.tokenBegin()));
+            kept.text.assign(tokenText(text));
             kept.has = true;
             place_ = EPlace::MEMBERS;
             return EStep::NEED_TEXT;
@@ -61,7 +50,7 @@ LlvmEntryScanner::EStep LlvmEntryScanner::value(EToken token, std::string_view t
     switch (token) {
         case EToken::OBJECT_START:
             entryKind_ = UNUSED_VALUE;
-            outline_.takeWhole();
+            takeWhole();
             return EStep::NEED_TEXT;
         case EToken::WHOLE_VALUE:
             place_ = membersOf();
@@ -75,75 +64,59 @@ LlvmEntryScanner::EStep LlvmEntryScanner::value(EToken token, std::string_view t
     }
 }
 
-LlvmEntryScanner::EStep LlvmEntryScanner::next(std::string_view text) {
-    while (true) {
-        if (place_ == EPlace::UNSUPPORTED) {
-            return EStep::UNSUPPORTED;
-        }
-        if (place_ == EPlace::FINISHED) {
-            return EStep::DONE;
-        }
-        EToken token = outline_.next(text);
-        if (token == EToken::NEED_TEXT) {
-            return EStep::NEED_TEXT;
-        }
-        EStep step = EStep::NEED_TEXT;
-        switch (place_) {
-            case EPlace::DOCUMENT:
-                if (token != EToken::OBJECT_START) {
-                    return refuse();
-                }
-                place_ = EPlace::MEMBERS;
-                break;
-            case EPlace::MEMBERS:
-            case EPlace::DATA_MEMBERS:
-                if (token == EToken::NAME) {
-                    step = name(text.substr(outline_.tokenBegin(), outline_.tokenEnd() - outline_.tokenBegin()));
-                } else if (token == EToken::OBJECT_END && !inDataItem_) {
-                    place_ = EPlace::FINISHED;
-                    return EStep::DONE;
-                } else if (token == EToken::OBJECT_END && filesSeen_) {
-                    inDataItem_ = false;
-                    place_ = EPlace::DATA;
-                } else {
-                    return refuse();
-                }
-                break;
-            case EPlace::VALUE:
-                step = value(token, text);
-                break;
-            case EPlace::DATA:
-                if (token == EToken::OBJECT_START) {
-                    inDataItem_ = true;
-                    filesSeen_ = false;
-                    place_ = EPlace::DATA_MEMBERS;
-                } else if (token == EToken::ARRAY_END) {
-                    place_ = EPlace::MEMBERS;
-                } else {
-                    return refuse();
-                }
-                break;
-            case EPlace::FILES:
-            case EPlace::UNUSED_LIST:
-                if (token == EToken::OBJECT_START || (token == EToken::ARRAY_START && place_ == EPlace::UNUSED_LIST)) {
-                    entryKind_ = place_ == EPlace::FILES ? FILE_ENTRY : UNUSED_VALUE;
-                    outline_.takeWhole();
-                } else if (token == EToken::WHOLE_VALUE) {
-                    return EStep::ENTRY;
-                } else if (token == EToken::ARRAY_END) {
-                    place_ = membersOf();
-                    return EStep::LIST_END;
-                } else {
-                    return refuse();
-                }
-                break;
-            default:
+LlvmEntryScanner::EStep LlvmEntryScanner::onToken(EToken token, std::string_view text) {
+    switch (place_) {
+        case EPlace::DOCUMENT:
+            if (token != EToken::OBJECT_START) {
                 return refuse();
-        }
-        if (step != EStep::NEED_TEXT) {
-            return step;
-        }
+            }
+            place_ = EPlace::MEMBERS;
+            return EStep::NEED_TEXT;
+        case EPlace::MEMBERS:
+        case EPlace::DATA_MEMBERS:
+            if (token == EToken::NAME) {
+                return name(tokenText(text));
+            }
+            if (token == EToken::OBJECT_END && !inDataItem_) {
+                return finish();
+            }
+            if (token == EToken::OBJECT_END && filesSeen_) {
+                inDataItem_ = false;
+                place_ = EPlace::DATA;
+                return EStep::NEED_TEXT;
+            }
+            return refuse();
+        case EPlace::VALUE:
+            return value(token, text);
+        case EPlace::DATA:
+            if (token == EToken::OBJECT_START) {
+                inDataItem_ = true;
+                filesSeen_ = false;
+                place_ = EPlace::DATA_MEMBERS;
+                return EStep::NEED_TEXT;
+            }
+            if (token == EToken::ARRAY_END) {
+                place_ = EPlace::MEMBERS;
+                return EStep::NEED_TEXT;
+            }
+            return refuse();
+        case EPlace::FILES:
+        case EPlace::UNUSED_LIST:
+            if (token == EToken::OBJECT_START || (token == EToken::ARRAY_START && place_ == EPlace::UNUSED_LIST)) {
+                entryKind_ = place_ == EPlace::FILES ? FILE_ENTRY : UNUSED_VALUE;
+                takeWhole();
+                return EStep::NEED_TEXT;
+            }
+            if (token == EToken::WHOLE_VALUE) {
+                return EStep::ENTRY;
+            }
+            if (token == EToken::ARRAY_END) {
+                place_ = membersOf();
+                return EStep::LIST_END;
+            }
+            return refuse();
     }
+    return refuse();
 }
 
 }  // namespace quorvane::formats::llvm

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "json/JsonOutlineScanner.hpp"
+#include "formats/compact/OutlineEntryScanner.hpp"
 
 namespace quorvane::formats::llvm {
 
@@ -21,28 +21,20 @@ namespace quorvane::formats::llvm {
  * arrays. At anything else the scanner reports UNSUPPORTED, and the document has to be
  * read as a whole, which also gives any error its exact message.
  */
-class LlvmEntryScanner {
+class LlvmEntryScanner : public quorvane::formats::compact::OutlineEntryScanner<LlvmEntryScanner> {
 public:
-    enum class EStep { NEED_TEXT, ENTRY, LIST_END, DONE, UNSUPPORTED };
-
     /** The kinds of entries found. */
     static constexpr int FILE_ENTRY = 0;
     /** A value that only has to be valid: a member the reader does not use, or an element of one. */
     static constexpr int UNUSED_VALUE = 1;
 
-    /** As CompactEntryScanner::next. */
-    EStep next(std::string_view text);
-    void discard(std::size_t count) { outline_.discard(count); }
-
-    std::size_t entryBegin() const { return outline_.tokenBegin(); }
-    std::size_t entryEnd() const { return outline_.tokenEnd(); }
     int entryKind() const { return entryKind_; }
-    std::size_t keepFrom() const { return outline_.keepFrom(); }
-
     /** Whether the document ended with "data", "type" and "version" found. */
-    bool accepted() const { return place_ == EPlace::FINISHED && dataSeen_ && type_.has && version_.has; }
+    bool accepted() const { return finished() && dataSeen_ && type_.has && version_.has; }
     const std::string& type() const { return type_.text; }
     const std::string& version() const { return version_.text; }
+
+    EStep onToken(EToken token, std::string_view text);
 
 private:
     /** Where the scan stands. */
@@ -54,8 +46,6 @@ private:
         FILES,         // in a files list
         UNUSED_LIST,   // in the list value of an unused member
         VALUE,         // at the value of the member just named
-        FINISHED,
-        UNSUPPORTED,
     };
     /** What the member just named is. */
     enum class EMember { DATA, FILES, TYPE, VERSION, UNUSED };
@@ -66,15 +56,13 @@ private:
         bool has = false;
     };
 
-    EStep refuse();
     /** Where a member of the document or of a data item is named. */
     EStep name(std::string_view text);
     /** At the value of the member just named. */
-    EStep value(quorvane::json::JsonOutlineScanner::EToken token, std::string_view text);
+    EStep value(EToken token, std::string_view text);
     /** The place among the members that the value of an unused member returns to. */
     EPlace membersOf() const { return inDataItem_ ? EPlace::DATA_MEMBERS : EPlace::MEMBERS; }
 
-    quorvane::json::JsonOutlineScanner outline_;
     EPlace place_ = EPlace::DOCUMENT;
     EMember member_ = EMember::UNUSED;
     int entryKind_ = FILE_ENTRY;

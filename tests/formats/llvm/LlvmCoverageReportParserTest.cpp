@@ -11,6 +11,7 @@
 #include "formats/ReportParserException.hpp"
 #include "formats/common/ReportFilePieces.hpp"
 #include "support/TemporaryDirectory.hpp"
+#include "support/TextInPieces.hpp"
 
 namespace {
 
@@ -352,23 +353,11 @@ TEST(LlvmCoverageReportParserTest, LargeFilesReadOnSeveralThreadsGiveWhatTheWhol
 
 TEST(LlvmCoverageReportParserTest, ThreadsFollowTheTextHoweverItArrives) {
     using quorvane::formats::llvm::LlvmCoverageReportParser;
-    struct Cutting {
-        std::size_t pieceBytes;
-        std::size_t batchBytes;
-        std::size_t workers;
-    };
-    const Cutting cuttings[] = {{1, 1, 1}, {3, 1, 3}, {7, 40, 2}, {1 << 20, 1 << 20, 4}};
+    using quorvane::tests::support::Cutting;
     auto readInParallel = [](std::string_view report, const Cutting& cutting, CoverageInfoRetriever& retriever) {
-        std::size_t at = 0;
-        auto pieces = [&](std::string& text) {
-            if (at >= report.size()) {
-                return false;
-            }
-            text.append(report.substr(at, cutting.pieceBytes));
-            at += cutting.pieceBytes;
-            return true;
-        };
-        return LlvmCoverageReportParser::tryReadInParallel(pieces, retriever, cutting.workers, cutting.batchBytes);
+        return LlvmCoverageReportParser::tryReadInParallel(
+            quorvane::tests::support::textInPieces(report, cutting.pieceBytes), retriever, cutting.workers,
+            cutting.batchBytes);
     };
     const std::string file = R"({"filename":"a.c","segments":[[1,1,1,true,true,false],[3,1,0,true,true,false]],)"
                              R"("branches":[[2,1,2,4,1,0,0,0,4]],"expansions":[{"x":"]}"}]})";
@@ -380,7 +369,7 @@ TEST(LlvmCoverageReportParserTest, ThreadsFollowTheTextHoweverItArrives) {
         R"("type":"llvm.coverage.json.export","version":"2.0.1","totals":{"lines":{"count":1}}})",
     };
     for (const std::string& report : followed) {
-        for (const Cutting& cutting : cuttings) {
+        for (const Cutting& cutting : quorvane::tests::support::CUTTINGS) {
             CoverageInfoRetriever retriever;
             EXPECT_TRUE(readInParallel(report, cutting, retriever)) << report << " in pieces of " << cutting.pieceBytes;
             EXPECT_EQ(describe(retriever), parsed(LLVM, {report})) << report << " in pieces of " << cutting.pieceBytes;
@@ -407,7 +396,7 @@ TEST(LlvmCoverageReportParserTest, ThreadsFollowTheTextHoweverItArrives) {
         R"({"data":[{"files":[)" + file + "]}]",
     };
     for (const std::string& report : notFollowed) {
-        for (const Cutting& cutting : cuttings) {
+        for (const Cutting& cutting : quorvane::tests::support::CUTTINGS) {
             CoverageInfoRetriever retriever;
             EXPECT_FALSE(readInParallel(report, cutting, retriever)) << report;
             EXPECT_EQ(describe(retriever), "") << report;
