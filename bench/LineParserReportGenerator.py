@@ -87,17 +87,20 @@ def write_gcov(directory, count):
             out.write(gcov_text(rng, index))
 
 
+def line_blocks(rng, first, longest, widest_gap, most):
+    """Blocks (first line, last line, count) of up to `longest` lines through a file; a quarter never ran."""
+    line = first
+    while line <= LINES_PER_FILE:
+        end = line + rng.randrange(longest)
+        yield line, end, 0 if rng.randrange(4) == 0 else rng.randrange(most)
+        line = end + 1 + rng.randrange(widest_gap)
+
+
 def go_file_blocks(rng, index):
     path = "example.com/project/pkg%d/file%d.go" % (index % 97, index)
-    parts = []
-    line = 3
-    while line <= LINES_PER_FILE:
-        end = line + rng.randrange(4)
-        count = 0 if rng.randrange(4) == 0 else rng.randrange(100000)
-        parts.append("%s:%d.%d,%d.%d %d %d\n" % (path, line, 2 + rng.randrange(20), end, 2 + rng.randrange(40),
-                                                  1 + end - line, count))
-        line = end + 1 + rng.randrange(3)
-    return "".join(parts)
+    return "".join("%s:%d.%d,%d.%d %d %d\n" % (path, line, 2 + rng.randrange(20), end, 2 + rng.randrange(40),
+                                                1 + end - line, count)
+                   for line, end, count in line_blocks(rng, 3, 4, 3, 100000))
 
 
 def write_go(path, megabytes):
@@ -106,15 +109,9 @@ def write_go(path, megabytes):
 
 def iec_file_ranges(rng, index):
     path = "src/module%d/unit%d.st" % (index % 97, index)
-    parts = []
-    line = 1
-    while line <= LINES_PER_FILE:
-        end = line + rng.randrange(3)
-        count = 0 if rng.randrange(4) == 0 else rng.randrange(100)
-        parts.append("%d. (%d/1) - (%d/%d) %s ; %d\n" % (index * LINES_PER_FILE + line, line, end,
-                                                       2 + rng.randrange(30), path, count))
-        line = end + 1 + rng.randrange(2)
-    return "".join(parts)
+    return "".join("%d. (%d/1) - (%d/%d) %s ; %d\n" % (index * LINES_PER_FILE + line, line, end, 2 + rng.randrange(30),
+                                                      path, count)
+                   for line, end, count in line_blocks(rng, 1, 3, 2, 100))
 
 
 def write_iec(path, megabytes):

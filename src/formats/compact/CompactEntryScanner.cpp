@@ -25,12 +25,6 @@ bool isPlainInt(std::string_view text) {
 
 CompactEntryScanner::EStep CompactEntryScanner::onToken(EToken token, std::string_view text) {
     switch (place_) {
-        case EPlace::DOCUMENT:
-            if (token != EToken::OBJECT_START) {
-                return refuse();
-            }
-            place_ = EPlace::MEMBERS;
-            return EStep::NEED_TEXT;
         case EPlace::MEMBERS:
             if (token == EToken::OBJECT_END) {
                 return finish();

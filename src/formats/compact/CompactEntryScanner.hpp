@@ -32,9 +32,9 @@ public:
 
 private:
     /** Where the scan stands. */
-    enum class EPlace { DOCUMENT, MEMBERS, COVERAGE_VALUE, VERSION_VALUE, ENTRIES };
+    enum class EPlace { MEMBERS, COVERAGE_VALUE, VERSION_VALUE, ENTRIES };
 
-    EPlace place_ = EPlace::DOCUMENT;
+    EPlace place_ = EPlace::MEMBERS;
     bool coverageSeen_ = false;
 };
 

@@ -9,9 +9,10 @@ namespace quorvane::formats::compact {
 
 /**
  * The part that every scanner of entries for EntryBatches shares: it follows the outline
- * of the document (JsonOutlineScanner) and hands each token to `Derived::onToken(token,
- * text)`, which says what it means: a step to answer, or NEED_TEXT to go on. The entry of
- * an ENTRY step is the whole value the outline answered last.
+ * of the document (JsonOutlineScanner), which must be an object, and hands each token
+ * after its opening brace to `Derived::onToken(token, text)`, which says what it means: a
+ * step to answer, or NEED_TEXT to go on. The entry of an ENTRY step is the whole value the
+ * outline answered last.
  */
 template <class Derived>
 class OutlineEntryScanner {
@@ -41,7 +42,14 @@ public:
             if (token == EToken::NEED_TEXT) {
                 return EStep::NEED_TEXT;
             }
-            EStep step = token == EToken::UNSUPPORTED ? refuse() : static_cast<Derived&>(*this).onToken(token, text);
+            EStep step = EStep::NEED_TEXT;
+            if (token == EToken::UNSUPPORTED || (!started_ && token != EToken::OBJECT_START)) {
+                step = refuse();
+            } else if (!started_) {
+                started_ = true;
+            } else {
+                step = static_cast<Derived&>(*this).onToken(token, text);
+            }
             if (step != EStep::NEED_TEXT) {
                 return step;
             }
@@ -77,6 +85,7 @@ protected:
 
 private:
     quorvane::json::JsonOutlineScanner outline_;
+    bool started_ = false;
     bool refused_ = false;
     bool finished_ = false;
 };

@@ -66,12 +66,6 @@ LlvmEntryScanner::EStep LlvmEntryScanner::value(EToken token, std::string_view t
 
 LlvmEntryScanner::EStep LlvmEntryScanner::onToken(EToken token, std::string_view text) {
     switch (place_) {
-        case EPlace::DOCUMENT:
-            if (token != EToken::OBJECT_START) {
-                return refuse();
-            }
-            place_ = EPlace::MEMBERS;
-            return EStep::NEED_TEXT;
         case EPlace::MEMBERS:
         case EPlace::DATA_MEMBERS:
             if (token == EToken::NAME) {

@@ -39,7 +39,6 @@ public:
 private:
     /** Where the scan stands. */
     enum class EPlace {
-        DOCUMENT,      // before the document object
         MEMBERS,       // among the document's members
         DATA,          // in the data list
         DATA_MEMBERS,  // among the members of a data item
@@ -63,7 +62,7 @@ private:
     /** The place among the members that the value of an unused member returns to. */
     EPlace membersOf() const { return inDataItem_ ? EPlace::DATA_MEMBERS : EPlace::MEMBERS; }
 
-    EPlace place_ = EPlace::DOCUMENT;
+    EPlace place_ = EPlace::MEMBERS;
     EMember member_ = EMember::UNUSED;
     int entryKind_ = FILE_ENTRY;
     bool inDataItem_ = false;
