@@ -51,6 +51,14 @@ void JsonOutlineScanner::takeWhole() {
     state_ = EState::IN_WHOLE;
 }
 
+JsonOutlineScanner::EToken JsonOutlineScanner::close() {
+    bool array = inArray();
+    arrays_ >>= 1;
+    --depth_;
+    endValue();
+    return array ? EToken::ARRAY_END : EToken::OBJECT_END;
+}
+
 void JsonOutlineScanner::endValue() {
     state_ = depth_ == 0 ? EState::FINISHED : EState::COMMA_OR_END;
 }
@@ -114,10 +122,7 @@ JsonOutlineScanner::EToken JsonOutlineScanner::next(std::string_view text) {
             case EState::VALUE:
             case EState::VALUE_OR_END:
                 if (c == ']' && state_ == EState::VALUE_OR_END) {
-                    arrays_ >>= 1;
-                    --depth_;
-                    endValue();
-                    return EToken::ARRAY_END;
+                    return close();
                 }
                 if (c == '{' || c == '[') {
                     if (depth_ == MAX_DEPTH) {
@@ -142,10 +147,7 @@ JsonOutlineScanner::EToken JsonOutlineScanner::next(std::string_view text) {
             case EState::NAME:
             case EState::NAME_OR_END:
                 if (c == '}' && state_ == EState::NAME_OR_END) {
-                    arrays_ >>= 1;
-                    --depth_;
-                    endValue();
-                    return EToken::OBJECT_END;
+                    return close();
                 }
                 if (c != '"') {
                     return refuse();
@@ -165,11 +167,7 @@ JsonOutlineScanner::EToken JsonOutlineScanner::next(std::string_view text) {
                     continue;
                 }
                 if (c == (inArray() ? ']' : '}')) {
-                    bool array = inArray();
-                    arrays_ >>= 1;
-                    --depth_;
-                    endValue();
-                    return array ? EToken::ARRAY_END : EToken::OBJECT_END;
+                    return close();
                 }
                 return refuse();
             default:

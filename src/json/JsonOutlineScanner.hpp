@@ -80,6 +80,8 @@ private:
     };
 
     EToken refuse();
+    /** The innermost container ends. */
+    EToken close();
     /** A value (scalar, string, container) ended. */
     void endValue();
     bool inArray() const { return (arrays_ & 1U) != 0; }
