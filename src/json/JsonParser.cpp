@@ -489,8 +489,16 @@ void JsonParser::parse(std::string_view text, JsonReadContext& context) {
     {
         TextChunks stream(text);
         TextLocator locator(text, stream);
-        result = context.options().relaxedSyntax ? run<RELAXED_FLAGS>(stream, context, locator)
-                                                 : run<STRICT_FLAGS>(stream, context, locator);
+        result = run<STRICT_FLAGS>(stream, context, locator);
+    }
+    if (!result && context.options().relaxedSyntax) {
+        // Strict syntax is read fastest; what it refuses is read again with comments and
+        // trailing commas allowed, from the first byte.
+        context.popTo(bottom);
+        context.top().restart();
+        TextChunks stream(text);
+        TextLocator locator(text, stream);
+        result = run<RELAXED_FLAGS>(stream, context, locator);
     }
     if (!result && context.options().relaxedSyntax && isBridgeable(result.Code())) {
         context.popTo(bottom);
