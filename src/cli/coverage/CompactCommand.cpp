@@ -156,7 +156,12 @@ std::unique_ptr<CoverageInfoRetriever> CompactCommand::parseCoverageReports(cons
     }
     // Each report goes into a registry of its own on a worker thread; they are merged here
     // in the order of the list, which leaves what parsing them one after another does. A
-    // failing report fails the run when its turn comes, so the first one in the list wins.
+    // failing report fails the run when its turn comes, so the first one in the list wins,
+    // and whatever is said about a report is said here, in the order of the list.
+    struct ParsedReport {
+        std::size_t index;
+        std::unique_ptr<CoverageInfoRetriever> coverage;
+    };
     std::size_t next = 0;
     OrderedBatches::stream(
         workers,
@@ -164,11 +169,11 @@ std::unique_ptr<CoverageInfoRetriever> CompactCommand::parseCoverageReports(cons
             return next < files.size() ? std::optional<std::size_t>(next++) : std::nullopt;
         },
         [&](std::size_t&& index) {
-            auto own = std::make_unique<CoverageInfoRetriever>(true);
-            parseReportFile(*CoverageReportParserFactory::createParser(format), files[index], *own);
-            return own;
+            ParsedReport report{index, std::make_unique<CoverageInfoRetriever>(true)};
+            parseReportFile(*CoverageReportParserFactory::createParser(format), files[index], *report.coverage);
+            return report;
         },
-        [&](std::unique_ptr<CoverageInfoRetriever>&& own) { retriever->addLater(std::move(*own)); });
+        [&](ParsedReport&& report) { retriever->addLater(std::move(*report.coverage)); });
     return retriever;
 }
 
