@@ -12,10 +12,9 @@
   LineParserReportGenerator.py gcov-file OUT_FILE MEGABYTES
       one gcov text holding the sections of many source files, each after its "Source:"
   LineParserReportGenerator.py iec OUT_FILE MEGABYTES
-      an IEC coverage listing: a header line, then numbered blocks with their counts
+      an IEC coverage export: numbered ranges of one to a few lines with their counts
   LineParserReportGenerator.py xcode OUT_FILE MEGABYTES
-      an xccov-style text: a header per file, count lines, and composite statements
-      with their sub-ranges
+      an xccov text view: a line count per line, sub-ranges under some lines
 """
 import os
 import random
@@ -94,57 +93,55 @@ def write_gcov_file(path, megabytes):
     write_file_records(path, megabytes, gcov_text)
 
 
-def iec_file_blocks(rng, index):
-    path = "C:\\project\\src\\pou%d\\program%d.st" % (index % 97, index)
-    parts = []
-    line = 1
-    for block in range(1, LINES_PER_FILE // 3):
-        end = line + rng.randrange(3)
-        count = 0 if rng.randrange(4) == 0 else rng.randrange(100000)
-        parts.append("%d. (%d/%d) - (%d/%d) %s ; %d\n" % (block, line, 1 + rng.randrange(9), end,
-                                                          2 + rng.randrange(40), path, count))
-        line = end + 1
-    parts.append("md5 %032x\n" % index)
-    return "".join(parts)
-
-
-def write_iec(path, megabytes):
-    write_file_records(path, megabytes, iec_file_blocks, header="IEC coverage listing\n")
-
-
-def xcode_file(rng, index):
-    parts = ["/Users/build/project/Sources/Module%d/File%d.swift:\n" % (index % 97, index)]
-    for line in range(1, LINES_PER_FILE + 1):
-        kind = rng.randrange(8)
-        if kind == 0:
-            parts.append("%6d: *\n" % line)
-        elif kind == 1:
-            parts.append("%6d: %d [\n(%d, %d, %d)\n(%d, %d, 0)\n]\n"
-                         % (line, rng.randrange(1, 50), 5, 12, rng.randrange(3), 18, 4))
-        else:
-            parts.append("%6d: %d\n" % (line, 0 if kind == 2 else rng.randrange(1, 100000)))
-    return "".join(parts)
-
-
-def write_xcode(path, megabytes):
-    write_file_records(path, megabytes, xcode_file)
+def line_blocks(rng, first, longest, widest_gap, most):
+    """Blocks (first line, last line, count) of up to `longest` lines through a file; a quarter never ran."""
+    line = first
+    while line <= LINES_PER_FILE:
+        end = line + rng.randrange(longest)
+        yield line, end, 0 if rng.randrange(4) == 0 else rng.randrange(most)
+        line = end + 1 + rng.randrange(widest_gap)
 
 
 def go_file_blocks(rng, index):
     path = "example.com/project/pkg%d/file%d.go" % (index % 97, index)
-    parts = []
-    line = 3
-    while line <= LINES_PER_FILE:
-        end = line + rng.randrange(4)
-        count = 0 if rng.randrange(4) == 0 else rng.randrange(100000)
-        parts.append("%s:%d.%d,%d.%d %d %d\n" % (path, line, 2 + rng.randrange(20), end, 2 + rng.randrange(40),
-                                                  1 + end - line, count))
-        line = end + 1 + rng.randrange(3)
-    return "".join(parts)
+    return "".join("%s:%d.%d,%d.%d %d %d\n" % (path, line, 2 + rng.randrange(20), end, 2 + rng.randrange(40),
+                                                1 + end - line, count)
+                   for line, end, count in line_blocks(rng, 3, 4, 3, 100000))
 
 
 def write_go(path, megabytes):
     write_file_records(path, megabytes, go_file_blocks, header="mode: count\n")
+
+
+def iec_file_ranges(rng, index):
+    path = "src/module%d/unit%d.st" % (index % 97, index)
+    return "".join("%d. (%d/1) - (%d/%d) %s ; %d\n" % (index * LINES_PER_FILE + line, line, end, 2 + rng.randrange(30),
+                                                      path, count)
+                   for line, end, count in line_blocks(rng, 1, 3, 2, 100))
+
+
+def write_iec(path, megabytes):
+    write_file_records(path, megabytes, iec_file_ranges, header="Coverage export of project Bench\n")
+
+
+def xcode_file_lines(rng, index):
+    parts = ["/src/App/module%d/File%d.swift:\n" % (index % 97, index)]
+    for line in range(1, LINES_PER_FILE + 1):
+        kind = rng.randrange(5)
+        if kind == 0:
+            parts.append("%5d:\n" % line)
+        elif kind == 1:
+            parts.append("%5d: 0\n" % line)
+        elif kind == 2:
+            parts.append("%5d: %d [\n(%d, 4, %d)\n]\n" % (line, 1 + rng.randrange(99), 2 + rng.randrange(20),
+                                                         rng.randrange(3)))
+        else:
+            parts.append("%5d: %d\n" % (line, 1 + rng.randrange(99)))
+    return "".join(parts)
+
+
+def write_xcode(path, megabytes):
+    write_file_records(path, megabytes, xcode_file_lines)
 
 
 def main():

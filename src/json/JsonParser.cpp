@@ -22,6 +22,63 @@ constexpr unsigned STRICT_FLAGS =
     rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseNumbersAsStringsFlag;
 constexpr unsigned RELAXED_FLAGS = STRICT_FLAGS | rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag;
 
+/** A line and column in a text, both from 1, the column in characters. */
+class TextPosition {
+public:
+    /** Moves over the text. */
+    void advance(std::string_view text) {
+        std::size_t lastBreak = text.rfind('\n');
+        if (lastBreak != std::string_view::npos) {
+            line_ += static_cast<std::size_t>(std::count(text.begin(), text.begin() + lastBreak + 1, '\n'));
+            column_ = 1;
+            text.remove_prefix(lastBreak + 1);
+        }
+        column_ += static_cast<std::size_t>(std::count_if(
+            text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    }
+
+    std::string describe() const { return "line " + std::to_string(line_) + ", column " + std::to_string(column_); }
+
+private:
+    std::size_t line_ = 1;
+    std::size_t column_ = 1;
+};
+
+/** Line and column of an offset in the text. */
+std::string describeTextPosition(std::string_view text, std::size_t offset) {
+    TextPosition position;
+    position.advance(text.substr(0, std::min(offset, text.size())));
+    return position.describe();
+}
+
+/**
+ * The line and column of input offsets in text that is read piece after piece: the
+ * position where the current piece starts, and the piece, so that any offset in it can
+ * be told. Pieces must be handed in in input order, each following the last.
+ */
+class PieceTracker {
+public:
+    /** The next piece of the input, which starts where the last one ended. */
+    void next(std::string_view piece) {
+        start_.advance(piece_);
+        pieceOffset_ += piece_.size();
+        piece_.assign(piece);
+    }
+
+    std::string describe(std::size_t offset) const {
+        TextPosition position = start_;
+        if (offset > pieceOffset_) {
+            position.advance(std::string_view(piece_).substr(0, std::min(offset - pieceOffset_, piece_.size())));
+        }
+        return position.describe();
+    }
+
+private:
+    TextPosition start_;
+    std::size_t pieceOffset_ = 0;
+    std::string piece_;
+};
+
 /**
  * The library's input stream over buffers handed in one after another (the whole text,
  * blocks of a source, or translated pieces of relaxed input); text need not end with a
@@ -49,6 +106,9 @@ public:
         --after;
         return after->second + (position - after->first);
     }
+
+    /** Line and column of an input offset in the buffer read last (or at its end), for a stream that tracks them. */
+    virtual std::string describePosition(std::size_t offset) const { return "offset " + std::to_string(offset); }
 
     Ch* PutBegin() { return nullptr; }
     void Put(Ch) {}
@@ -99,11 +159,16 @@ protected:
         consumed_ += length_;
         length_ = source_.read(buffer_.get(), CAPACITY);
         exhausted_ = length_ == 0;
+        positions_.next(std::string_view(buffer_.get(), length_));
         setBuffer(buffer_.get(), buffer_.get() + length_, consumed_, nullptr);
         return !exhausted_;
     }
 
+public:
+    std::string describePosition(std::size_t offset) const override { return positions_.describe(offset); }
+
 private:
+    PieceTracker positions_;
     JsonInputSource& source_;
     std::unique_ptr<char[]> buffer_;
     std::size_t length_ = 0;
@@ -121,16 +186,18 @@ public:
 
 protected:
     bool refill() override {
+        // Translated aside: at the end, the last piece and its anchors stay current, so that
+        // the position of a failure there is still told.
         while (true) {
-            translated_.clear();
-            anchors_.clear();
+            pending_.clear();
+            pendingAnchors_.clear();
             if (source_ == nullptr) {
                 if (text_.empty()) {
                     return false;
                 }
                 bool isLast = text_.size() <= PIECE + RelaxedJsonTranslator::LOOKAHEAD;
                 std::size_t size = isLast ? text_.size() : PIECE + RelaxedJsonTranslator::LOOKAHEAD;
-                std::size_t used = translator_.translate(text_.data(), size, offset_, isLast, translated_, anchors_);
+                std::size_t used = translator_.translate(text_.data(), size, offset_, isLast, pending_, pendingAnchors_);
                 text_.remove_prefix(used);
                 offset_ += used;
             } else {
@@ -144,18 +211,26 @@ protected:
                     raw_.resize(kept + read);
                     sourceEnded_ = read == 0;
                 }
-                std::size_t used = translator_.translate(raw_.data(), raw_.size(), offset_, sourceEnded_, translated_, anchors_);
+                std::size_t used =
+                    translator_.translate(raw_.data(), raw_.size(), offset_, sourceEnded_, pending_, pendingAnchors_);
+                positions_.next(std::string_view(raw_).substr(0, used));
                 raw_.erase(0, used);
                 offset_ += used;
             }
-            if (!translated_.empty()) {
+            if (!pending_.empty()) {
+                translated_.swap(pending_);
+                anchors_.swap(pendingAnchors_);
                 setBuffer(translated_.data(), translated_.data() + translated_.size(), 0, &anchors_);
                 return true;
             }
         }
     }
 
+public:
+    std::string describePosition(std::size_t offset) const override { return positions_.describe(offset); }
+
 private:
+    PieceTracker positions_;
     std::string_view text_;
     JsonInputSource* source_;
     std::string raw_;
@@ -164,6 +239,8 @@ private:
     RelaxedJsonTranslator translator_;
     std::string translated_;
     std::vector<Anchor> anchors_;
+    std::string pending_;
+    std::vector<Anchor> pendingAnchors_;
 };
 
 /** How much of a string's content, from the stream's position, needs no unescaping. */
@@ -177,28 +254,6 @@ struct ChunkedStreamScan {
     static void advance(ChunkedStream& stream, std::size_t count) { stream.current_ += count; }
 };
 
-/** Line and column of an offset in the text; column in characters, both from 1. */
-std::string describeTextPosition(std::string_view text, std::size_t offset) {
-    if (offset > text.size()) {
-        offset = text.size();
-    }
-    std::size_t line = 1;
-    std::size_t lineStart = 0;
-    for (std::size_t i = 0; i < offset; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            lineStart = i + 1;
-        }
-    }
-    std::size_t column = 1;
-    for (std::size_t i = lineStart; i < offset; ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
 class TextLocator : public JsonReadContext::Locator {
 public:
     TextLocator(std::string_view text, const ChunkedStream& stream) : text_(text), stream_(stream) {}
@@ -209,10 +264,11 @@ private:
     const ChunkedStream& stream_;
 };
 
-class OffsetLocator : public JsonReadContext::Locator {
+/** The position of a stream that tracks its lines and columns itself. */
+class StreamLocator : public JsonReadContext::Locator {
 public:
-    explicit OffsetLocator(const ChunkedStream& stream) : stream_(stream) {}
-    std::string describePosition() const override { return "offset " + std::to_string(stream_.Tell()); }
+    explicit StreamLocator(const ChunkedStream& stream) : stream_(stream) {}
+    std::string describePosition() const override { return stream_.describePosition(stream_.Tell()); }
 
 private:
     const ChunkedStream& stream_;
@@ -433,8 +489,16 @@ void JsonParser::parse(std::string_view text, JsonReadContext& context) {
     {
         TextChunks stream(text);
         TextLocator locator(text, stream);
-        result = context.options().relaxedSyntax ? run<RELAXED_FLAGS>(stream, context, locator)
-                                                 : run<STRICT_FLAGS>(stream, context, locator);
+        result = run<STRICT_FLAGS>(stream, context, locator);
+    }
+    if (!result && context.options().relaxedSyntax) {
+        // Strict syntax is read fastest; what it refuses is read again with comments and
+        // trailing commas allowed, from the first byte.
+        context.popTo(bottom);
+        context.top().restart();
+        TextChunks stream(text);
+        TextLocator locator(text, stream);
+        result = run<RELAXED_FLAGS>(stream, context, locator);
     }
     if (!result && context.options().relaxedSyntax && isBridgeable(result.Code())) {
         context.popTo(bottom);
@@ -449,18 +513,31 @@ void JsonParser::parse(std::string_view text, JsonReadContext& context) {
 }
 
 void JsonParser::parse(JsonInputSource& source, JsonReadContext& context) {
-    std::unique_ptr<ChunkedStream> stream;
-    if (context.options().relaxedSyntax) {
-        stream = std::make_unique<RelaxedChunks>(source);
-    } else {
-        stream = std::make_unique<SourceChunks>(source);
+    // Under relaxed syntax a source that can start over is read directly first, as text
+    // is: only a document that needs the bridge pays for it.
+    bool direct = !context.options().relaxedSyntax || source.rewindable();
+    std::size_t bottom = context.frameCount();
+    auto readWith = [&](ChunkedStream& stream) {
+        StreamLocator locator(stream);
+        rapidjson::ParseResult result = context.options().relaxedSyntax ? run<RELAXED_FLAGS>(stream, context, locator)
+                                                                        : run<STRICT_FLAGS>(stream, context, locator);
+        if (!result && !(direct && context.options().relaxedSyntax && isBridgeable(result.Code()))) {
+            throwParseError(result, stream.Peek() != '\0', stream.describePosition(result.Offset()));
+        }
+        return static_cast<bool>(result);
+    };
+    if (direct) {
+        SourceChunks stream(source);
+        if (readWith(stream)) {
+            return;
+        }
+        context.popTo(bottom);
+        context.top().restart();
+        source.rewind();
+        direct = false;
     }
-    OffsetLocator locator(*stream);
-    rapidjson::ParseResult result = context.options().relaxedSyntax ? run<RELAXED_FLAGS>(*stream, context, locator)
-                                                                    : run<STRICT_FLAGS>(*stream, context, locator);
-    if (!result) {
-        throwParseError(result, stream->Peek() != '\0', "offset " + std::to_string(result.Offset()));
-    }
+    RelaxedChunks bridged(source);
+    readWith(bridged);
 }
 
 }  // namespace quorvane::json

@@ -19,8 +19,10 @@ namespace quorvane::json {
  *
  * Under relaxed syntax text is read by the library directly with comments and a
  * trailing comma allowed; only when it meets what the bridge (RelaxedJsonTranslator)
- * translates does the read start over through the bridge. A source is read through the
- * bridge in one pass, piece by piece as it arrives.
+ * translates does the read start over through the bridge. The same holds for a source
+ * that can be rewound; any other source is read through the bridge in one pass, piece by
+ * piece as it arrives. Positions in messages are lines and columns of the input, whether
+ * it is text or a source.
  */
 class JsonParser {
 public:

@@ -48,6 +48,27 @@ public:
      */
     std::size_t getRequestCount() const { return requestCount_; }
 
+    /**
+     * Adds what a registry filled from later reports holds, leaving it used up: the same
+     * registry as if those reports had been parsed into this one after the earlier ones
+     * (line states merge, probes follow or replace as they were added).
+     */
+    void addLater(CoverageInfoRetriever&& later) {
+        for (auto& [path, lines] : later.lineCoverage_) {
+            LineCoverageInfo& target = lineCoverage_.getOrCreate(path);
+            if (target.getFullyCoveredLines().isEmpty() && target.getPartiallyCoveredLines().isEmpty() &&
+                target.getUncoveredLines().isEmpty()) {
+                target = std::move(lines);
+            } else {
+                target.addAll(lines);
+            }
+        }
+        for (auto& [path, probes] : later.probeCoverage_) {
+            probeCoverage_.getOrCreate(path).addLater(std::move(probes));
+        }
+        requestCount_ += later.requestCount_;
+    }
+
     LineCoverageTable& getAllLineCoverage() { return lineCoverage_; }
     const LineCoverageTable& getAllLineCoverage() const { return lineCoverage_; }
     ProbeCoverageTable& getAllProbeCoverage() { return probeCoverage_; }

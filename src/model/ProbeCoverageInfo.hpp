@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -25,10 +26,27 @@ public:
     void setProbes(const Range& probes) {
         Probes copy(probes.begin(), probes.end());
         probes_ = std::move(copy);
+        replaced_ = true;
+    }
+
+    /**
+     * Adds what a list filled later holds, as if it had been filled here: its probes
+     * replace these when it was replaced as a whole, else they follow them.
+     */
+    void addLater(ProbeCoverageInfo&& later) {
+        if (later.replaced_) {
+            probes_ = std::move(later.probes_);
+            replaced_ = true;
+        } else {
+            probes_.insert(probes_.end(), std::make_move_iterator(later.probes_.begin()),
+                           std::make_move_iterator(later.probes_.end()));
+        }
     }
 
 private:
     Probes probes_;
+    // Whether setProbes was used: what came before it no longer counts.
+    bool replaced_ = false;
 };
 
 }  // namespace quorvane::model

@@ -1,6 +1,8 @@
 #include "cli/coverage/CompactCommand.hpp"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -12,6 +14,8 @@
 #include "cli/coverage/ReportFileException.hpp"
 #include "cli/coverage/ReportFileParsing.hpp"
 #include "cli/logging/UserLogUtils.hpp"
+#include "foundation/concurrency/OrderedBatches.hpp"
+#include "foundation/concurrency/ThreadUtils.hpp"
 #include "foundation/errors/BraskAssert.hpp"
 #include "foundation/io/FileSystemUtils.hpp"
 #include "formats/CoverageReportParserFactory.hpp"
@@ -26,6 +30,11 @@ namespace fs = std::filesystem;
 namespace {
 
 using quorvane::model::CoverageInfoRetriever;
+using quorvane::formats::CoverageReportParserBase;
+using quorvane::formats::CoverageReportParserFactory;
+using quorvane::formats::ECoverageFormat;
+using quorvane::foundation::concurrency::OrderedBatches;
+using quorvane::foundation::concurrency::ThreadUtils;
 using quorvane::foundation::errors::BraskAssert;
 using quorvane::foundation::io::FileSystemUtils;
 using quorvane::cli::logging::UserLogUtils;
@@ -59,6 +68,18 @@ bool isDirectory(const fs::path& path) {
 
 bool isReportFile(const fs::path& path) {
     return isRegularFile(path) && !FileSystemUtils::isSystemFileName(path.filename().string());
+}
+
+/** Reports in flight at once; more than this many cores mostly wait for the disk and for memory. */
+constexpr std::size_t MOST_REPORTS_AT_ONCE = 16;
+
+/**
+ * Whether the format's parser reads each report on its own. The Xcode parser carries the
+ * file being read and a pending composite statement over into the next report of the
+ * run, so its reports are read one after another by one parser.
+ */
+bool readsReportsApart(ECoverageFormat format) {
+    return format != ECoverageFormat::XCODE;
 }
 
 }  // namespace
@@ -125,15 +146,46 @@ std::vector<fs::path> CompactCommand::retrieveFilesFromPathNames(const std::vect
     return files;
 }
 
-std::unique_ptr<CoverageInfoRetriever> CompactCommand::parseCoverageReports(
-    const std::vector<fs::path>& files, quorvane::formats::ECoverageFormat format) {
-    auto parser = quorvane::formats::CoverageReportParserFactory::createParser(format);
+std::unique_ptr<CoverageInfoRetriever> CompactCommand::parseCoverageReports(const std::vector<fs::path>& files,
+                                                                            ECoverageFormat format) {
     auto retriever = std::make_unique<CoverageInfoRetriever>(true);
-    for (const fs::path& file : files) {
-        if (!ReportFileParsing::parseReportFile(*parser, file, *retriever)) {
-            UserLogUtils::notifyErrorWithoutStackTrace(ReportFileParsing::noCoverageWarning(file, format));
+    std::size_t workers = std::min(ThreadUtils::availableProcessors(), MOST_REPORTS_AT_ONCE);
+    if (files.size() < 2 || workers < 2 || !readsReportsApart(format)) {
+        auto parser = CoverageReportParserFactory::createParser(format);
+        for (const fs::path& file : files) {
+            if (!ReportFileParsing::parseReportFile(*parser, file, *retriever)) {
+                UserLogUtils::notifyErrorWithoutStackTrace(ReportFileParsing::noCoverageWarning(file, format));
+            }
         }
+        return retriever;
     }
+    // Each report goes into a registry of its own on a worker thread; they are merged here
+    // in the order of the list, which leaves what parsing them one after another does. A
+    // failing report fails the run when its turn comes, so the first one in the list wins,
+    // and whatever is said about a report is said here, in the order of the list.
+    struct ParsedReport {
+        std::size_t index;
+        std::unique_ptr<CoverageInfoRetriever> coverage;
+        bool gaveCoverage;
+    };
+    std::size_t next = 0;
+    OrderedBatches::stream(
+        workers,
+        [&]() -> std::optional<std::size_t> {
+            return next < files.size() ? std::optional<std::size_t>(next++) : std::nullopt;
+        },
+        [&](std::size_t&& index) {
+            ParsedReport report{index, std::make_unique<CoverageInfoRetriever>(true), false};
+            report.gaveCoverage = ReportFileParsing::parseReportFile(*CoverageReportParserFactory::createParser(format),
+                                                                     files[index], *report.coverage);
+            return report;
+        },
+        [&](ParsedReport&& report) {
+            if (!report.gaveCoverage) {
+                UserLogUtils::notifyErrorWithoutStackTrace(ReportFileParsing::noCoverageWarning(files[report.index], format));
+            }
+            retriever->addLater(std::move(*report.coverage));
+        });
     return retriever;
 }
 

@@ -31,8 +31,10 @@ public:
     static std::vector<std::filesystem::path> retrieveFilesFromPathNames(const std::vector<std::string>& pathNames);
 
     /**
-     * All files parsed, in order, by one parser into one registry; the first file that
-     * cannot be read or parsed ends it with a ReportFileException naming that file.
+     * All files parsed into one registry, as one parser reading them in order would: on
+     * several threads where the format's reports are read apart, each report into a
+     * registry of its own, merged in order. The first failing file of the list fails the
+     * call with a ReportFileException naming that file.
      */
     static std::unique_ptr<quorvane::model::CoverageInfoRetriever> parseCoverageReports(
         const std::vector<std::filesystem::path>& files, quorvane::formats::ECoverageFormat format);

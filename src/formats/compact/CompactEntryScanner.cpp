@@ -1,264 +1,73 @@
 #include "formats/compact/CompactEntryScanner.hpp"
 
-#include "json/JsonStringScan.hpp"
-
 namespace quorvane::formats::compact {
 
 namespace {
 
-using quorvane::json::JsonStringScan;
-
-constexpr std::string_view COVERAGE = "coverage";
-constexpr std::string_view VERSION = "version";
-constexpr std::string_view NULL_LITERAL = "null";
-/** A plain int: no leading zero, at most nine digits, so it always fits. */
-constexpr std::size_t MAX_VERSION_DIGITS = 9;
-/** Longer member names are none of the followed ones. */
-constexpr std::size_t MAX_NAME_LENGTH = 16;
-
-bool isJsonWhitespace(char c) {
-    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
-}
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
+/** A plain int: an optional minus, no leading zero, at most nine digits, so it always fits. */
+bool isPlainInt(std::string_view text) {
+    constexpr std::size_t MAX_DIGITS = 9;
+    if (text.starts_with('-')) {
+        text.remove_prefix(1);
+    }
+    if (text.empty() || text.size() > MAX_DIGITS || (text.size() > 1 && text.front() == '0')) {
+        return false;
+    }
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
 
-CompactEntryScanner::EStep CompactEntryScanner::refuse() {
-    state_ = EState::UNSUPPORTED;
-    return EStep::UNSUPPORTED;
-}
-
-void CompactEntryScanner::discard(std::size_t count) {
-    position_ -= count;
-    nameBegin_ = nameBegin_ >= count ? nameBegin_ - count : 0;
-    entryBegin_ = entryBegin_ >= count ? entryBegin_ - count : 0;
-    entryEnd_ = entryEnd_ >= count ? entryEnd_ - count : 0;
-}
-
-void CompactEntryScanner::endName(std::string_view name) {
-    if (name == COVERAGE) {
-        atCoverage_ = true;
-        state_ = EState::COLON;
-    } else if (name == VERSION) {
-        atCoverage_ = false;
-        state_ = EState::COLON;
-    } else {
-        state_ = EState::UNSUPPORTED;
-    }
-}
-
-std::size_t CompactEntryScanner::scanEntry(std::string_view text, std::size_t at, bool& ended) {
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    const char* p = begin + at;
-    while (p != end) {
-        if (state_ == EState::IN_STRING) {
-            if (escaped_) {
-                escaped_ = false;
-                ++p;
-                continue;
+CompactEntryScanner::EStep CompactEntryScanner::onToken(EToken token, std::string_view text) {
+    switch (place_) {
+        case EPlace::MEMBERS:
+            if (token == EToken::OBJECT_END) {
+                return finish();
             }
-            if (quote_ == '"') {
-                p = JsonStringScan::nextSpecial<false>(p, end);
-                if (p == end) {
-                    break;
-                }
+            if (token != EToken::NAME) {
+                return refuse();
             }
-            char c = *p++;
-            if (c == '\\') {
-                escaped_ = true;
-            } else if (c == quote_) {
-                state_ = EState::IN_ENTRY;
+            if (tokenText(text) == "coverage") {
+                place_ = EPlace::COVERAGE_VALUE;
+            } else if (tokenText(text) == "version") {
+                place_ = EPlace::VERSION_VALUE;
+            } else {
+                return refuse();
             }
-            continue;
-        }
-        char c = *p++;
-        switch (c) {
-            case '"':
-            case '\'':
-                quote_ = c;
-                state_ = EState::IN_STRING;
-                break;
-            case '{':
-            case '[':
-                if (depth_ == MAX_DEPTH) {
-                    state_ = EState::UNSUPPORTED;
-                    return static_cast<std::size_t>(p - begin);
-                }
-                arrays_ = (arrays_ << 1) | (c == '[' ? 1U : 0U);
-                ++depth_;
-                break;
-            case '}':
-            case ']':
-                if ((arrays_ & 1U) != (c == ']' ? 1U : 0U)) {
-                    state_ = EState::UNSUPPORTED;
-                    return static_cast<std::size_t>(p - begin);
-                }
-                arrays_ >>= 1;
-                if (--depth_ == 0) {
-                    ended = true;
-                    state_ = EState::AFTER_ENTRY;
-                    return static_cast<std::size_t>(p - begin);
-                }
-                break;
-            case '/':
-                // A comment: what it hides is not followed here.
-                state_ = EState::UNSUPPORTED;
-                return static_cast<std::size_t>(p - begin);
-            default:
-                break;
-        }
-    }
-    return static_cast<std::size_t>(p - begin);
-}
-
-CompactEntryScanner::EStep CompactEntryScanner::next(std::string_view text) {
-    while (position_ < text.size()) {
-        if (state_ == EState::IN_ENTRY || state_ == EState::IN_STRING) {
-            bool ended = false;
-            position_ = scanEntry(text, position_, ended);
-            if (state_ == EState::UNSUPPORTED) {
-                return EStep::UNSUPPORTED;
+            return EStep::NEED_TEXT;
+        case EPlace::COVERAGE_VALUE:
+            if (token != EToken::ARRAY_START) {
+                return refuse();
             }
-            if (ended) {
-                entryEnd_ = position_;
+            coverageSeen_ = true;
+            place_ = EPlace::ENTRIES;
+            return EStep::NEED_TEXT;
+        case EPlace::VERSION_VALUE:
+            if (token != EToken::SCALAR || (tokenText(text) != "null" && !isPlainInt(tokenText(text)))) {
+                return refuse();
+            }
+            place_ = EPlace::MEMBERS;
+            return EStep::NEED_TEXT;
+        case EPlace::ENTRIES:
+            if (token == EToken::OBJECT_START) {
+                takeWhole();
+                return EStep::NEED_TEXT;
+            }
+            if (token == EToken::WHOLE_VALUE) {
                 return EStep::ENTRY;
             }
-            continue;
-        }
-        char c = text[position_];
-        switch (state_) {
-            case EState::NAME:
-                if (c == '"') {
-                    endName(text.substr(nameBegin_, position_ - nameBegin_));
-                } else if (c == '\\' || position_ - nameBegin_ >= MAX_NAME_LENGTH) {
-                    return refuse();
-                }
-                ++position_;
-                continue;
-            case EState::VERSION:
-                if (nullMatched_ > 0) {
-                    if (nullMatched_ == NULL_LITERAL.size()) {
-                        state_ = EState::AFTER_MEMBER;
-                        continue;
-                    }
-                    if (c != NULL_LITERAL[nullMatched_]) {
-                        return refuse();
-                    }
-                    ++nullMatched_;
-                } else if (isDigit(c) && !versionLeadingZero_) {
-                    versionLeadingZero_ = versionDigits_ == 0 && c == '0';
-                    if (++versionDigits_ > MAX_VERSION_DIGITS) {
-                        return refuse();
-                    }
-                } else if (versionDigits_ > 0) {
-                    state_ = EState::AFTER_MEMBER;
-                    continue;
-                } else {
-                    return refuse();
-                }
-                ++position_;
-                continue;
-            case EState::UNSUPPORTED:
-                return EStep::UNSUPPORTED;
-            case EState::FINISHED:
-                return EStep::DONE;
-            default:
-                break;
-        }
-        if (isJsonWhitespace(c)) {
-            ++position_;
-            continue;
-        }
-        ++position_;
-        switch (state_) {
-            case EState::DOCUMENT:
-                if (c != '{') {
-                    return refuse();
-                }
-                state_ = EState::MEMBER_OR_END;
-                break;
-            case EState::MEMBER_OR_END:
-            case EState::MEMBER:
-                if (c == '}' && state_ == EState::MEMBER_OR_END) {
-                    state_ = EState::FINISHED;
-                    return EStep::DONE;
-                }
-                if (c != '"') {
-                    return refuse();
-                }
-                nameBegin_ = position_;
-                state_ = EState::NAME;
-                break;
-            case EState::COLON:
-                if (c != ':') {
-                    return refuse();
-                }
-                state_ = EState::VALUE;
-                break;
-            case EState::VALUE:
-                if (atCoverage_) {
-                    if (c != '[') {
-                        return refuse();
-                    }
-                    coverageSeen_ = true;
-                    state_ = EState::ENTRY_OR_END;
-                } else {
-                    versionDigits_ = 0;
-                    versionLeadingZero_ = false;
-                    nullMatched_ = 0;
-                    state_ = EState::VERSION;
-                    if (c == NULL_LITERAL[0]) {
-                        nullMatched_ = 1;
-                    } else if (c != '-') {
-                        --position_;  // the first digit is read as a digit
-                    }
-                }
-                break;
-            case EState::ENTRY_OR_END:
-            case EState::ENTRY_START:
-                if (c == ']' && state_ == EState::ENTRY_OR_END) {
-                    state_ = EState::AFTER_MEMBER;
-                    return EStep::LIST_END;
-                }
-                if (c != '{') {
-                    return refuse();
-                }
-                entryBegin_ = position_ - 1;
-                depth_ = 1;
-                arrays_ = 0;
-                state_ = EState::IN_ENTRY;
-                break;
-            case EState::AFTER_ENTRY:
-                if (c == ',') {
-                    state_ = EState::ENTRY_START;
-                } else if (c == ']') {
-                    state_ = EState::AFTER_MEMBER;
-                    return EStep::LIST_END;
-                } else {
-                    return refuse();
-                }
-                break;
-            case EState::AFTER_MEMBER:
-                if (c == ',') {
-                    state_ = EState::MEMBER;
-                } else if (c == '}') {
-                    state_ = EState::FINISHED;
-                    return EStep::DONE;
-                } else {
-                    return refuse();
-                }
-                break;
-            default:
-                return refuse();
-        }
+            if (token == EToken::ARRAY_END) {
+                place_ = EPlace::MEMBERS;
+                return EStep::LIST_END;
+            }
+            return refuse();
     }
-    return state_ == EState::UNSUPPORTED ? EStep::UNSUPPORTED
-           : state_ == EState::FINISHED  ? EStep::DONE
-                                         : EStep::NEED_TEXT;
+    return refuse();
 }
 
 }  // namespace quorvane::formats::compact

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/CoverageInfoRetriever.hpp"
+#include "formats/compact/EntryBatches.hpp"
 
 namespace quorvane::formats::compact {
 
@@ -24,12 +25,9 @@ namespace quorvane::formats::compact {
 class ParallelCompactReportReader {
 public:
     /** Appends the next piece of the document's text to its argument; false once the text has ended. */
-    using TextSource = std::function<bool(std::string&)>;
+    using TextSource = EntryBatches::TextSource;
 
     ParallelCompactReportReader() = delete;
-
-    /** Threads that read entries; the calling thread finds and applies them meanwhile. */
-    static std::size_t workers();
 
     /**
      * Applies the document's entries to the registry; true when the whole document was
@@ -37,11 +35,8 @@ public:
      */
     static bool tryReadAndApply(const TextSource& source,
                                 quorvane::model::CoverageInfoRetriever& retriever,
-                                std::size_t workers = ParallelCompactReportReader::workers(),
-                                std::size_t batchBytes = BATCH_BYTES);
-
-    /** Text per batch: large enough that handing a batch over is rare, small enough that few are held. */
-    static constexpr std::size_t BATCH_BYTES = std::size_t{256} << 10;
+                                std::size_t workers = EntryBatches::workers(),
+                                std::size_t batchBytes = EntryBatches::BATCH_BYTES);
 };
 
 }  // namespace quorvane::formats::compact

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "json/JsonInputSource.hpp"
@@ -20,10 +21,20 @@ public:
     explicit ReportFileJsonSource(const std::filesystem::path& file);
 
     std::size_t read(char* buffer, std::size_t capacity) override;
+    /** The file is opened again. */
+    bool rewindable() const override { return true; }
+    void rewind() override;
 
 private:
-    quorvane::foundation::io::FileInputStream stream_;
-    quorvane::foundation::io::InputStreamReader reader_;
+    struct OpenFile {
+        explicit OpenFile(const std::filesystem::path& file);
+
+        quorvane::foundation::io::FileInputStream stream;
+        quorvane::foundation::io::InputStreamReader reader;
+    };
+
+    std::filesystem::path file_;
+    std::unique_ptr<OpenFile> open_;
     std::string pending_;
     std::size_t consumed_ = 0;
     bool ended_ = false;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "json/JsonCodec.hpp"
 #include "model/LineCoverageInfo.hpp"
@@ -13,9 +14,12 @@ namespace quorvane::formats::llvm {
 
 /**
  * What the branch records of one file entry of an LLVM export say about the lines they
- * span: fully covered where both ways were taken, partially covered where one was, not
- * covered where neither was. Read from the "branches" array, folding each record as it
- * arrives. These lines are decided by the branches alone.
+ * span. Records with the same start and end positions are one branch, their counts added:
+ * llvm-cov repeats a branch per template instantiation and per object of a multi-object
+ * export. A line is fully covered when both outcomes of every branch on it were taken,
+ * partially covered when some outcome was taken and some was not (or a count is
+ * negative). A line where no outcome was taken is not covered, unless the segments show
+ * that it ran: then it is partially covered.
  */
 class LlvmBranchCoverage {
 public:
@@ -45,20 +49,23 @@ public:
 
     class Builder {
     public:
-        /** Adds the record's lines under its verdict; a range reaching a negative line is an IndexOutOfBoundsException. */
+        /** Keeps the record for its branch; a range starting before line 0 is an IllegalArgumentException. */
         void add(const LlvmBranchInformation& branch);
+        /** Pools the records of each branch and decides the lines. */
         LlvmBranchCoverage build();
 
     private:
-        CompactLines fullyCoveredLines_;
-        CompactLines partiallyCoveredLines_;
-        CompactLines uncoveredLines_;
+        std::vector<LlvmBranchInformation> records_;
     };
 
     LlvmBranchCoverage() = default;
 
-    /** Merges the lines into the file's coverage and answers them all, the lines the segments must leave alone. */
-    CompactLines addTo(quorvane::model::LineCoverageInfo& info) const;
+    /**
+     * Merges the lines into the file's coverage, `executedLines` being the lines the file
+     * entry's segments show as run, and answers them all, the lines the segments must leave
+     * alone.
+     */
+    CompactLines addTo(quorvane::model::LineCoverageInfo& info, const CompactLines& executedLines) const;
 
     static constexpr auto describeRecord() {
         using namespace quorvane::foundation::reflect;
@@ -74,7 +81,7 @@ private:
           partiallyCoveredLines_(std::move(partially)),
           uncoveredLines_(std::move(uncovered)) {}
 
-    // A line may stand in several sets (several branches on one line); the merge keeps the strongest.
+    // Disjoint. The third holds the lines where no outcome of any branch was taken.
     CompactLines fullyCoveredLines_;
     CompactLines partiallyCoveredLines_;
     CompactLines uncoveredLines_;

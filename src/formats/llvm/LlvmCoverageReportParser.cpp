@@ -1,5 +1,6 @@
 #include "formats/llvm/LlvmCoverageReportParser.hpp"
 
+#include <memory>
 #include <vector>
 
 #include "json/JsonSerializationException.hpp"
@@ -9,6 +10,9 @@
 #include "formats/ReportParserException.hpp"
 #include "formats/compact/ReportFileJsonSource.hpp"
 #include "formats/common/ReportFilePieces.hpp"
+#include "formats/llvm/LlvmEntryScanner.hpp"
+#include "foundation/io/FileInputStream.hpp"
+#include "foundation/io/FileSystemUtils.hpp"
 
 namespace quorvane::formats::llvm {
 
@@ -47,6 +51,14 @@ void LlvmCoverageReportParser::parseCoverageReportFile(const std::filesystem::pa
         CoverageReportParserBase::parseCoverageReportFile(file, retriever);
         return;
     }
+    {
+        quorvane::foundation::io::FileInputStream stream(file);
+        auto reader = quorvane::foundation::io::FileSystemUtils::streamReader(
+            stream, quorvane::foundation::io::ETextEncoding::UTF_8);
+        if (tryReadInParallel([&reader](std::string& text) { return reader.read(text); }, retriever)) {
+            return;
+        }
+    }
     quorvane::formats::compact::ReportFileJsonSource source(file);
     parse(
         source,
@@ -55,6 +67,45 @@ void LlvmCoverageReportParser::parseCoverageReportFile(const std::filesystem::pa
             return JsonUtils::deserializeFromJson<LlvmCoverageJsonVersionAndType>(again);
         },
         retriever);
+}
+
+bool LlvmCoverageReportParser::tryReadInParallel(const EntryBatches::TextSource& source,
+                                                 CoverageInfoRetriever& retriever, std::size_t workers,
+                                                 std::size_t batchBytes) {
+    using Entries = std::vector<std::optional<LlvmFileCoverage>>;
+    using Coverage = std::unique_ptr<CoverageInfoRetriever>;
+    auto readBatch = [](EntryBatches::Batch&& batch) -> std::optional<Coverage> {
+        auto coverage = std::make_unique<CoverageInfoRetriever>(true);
+        if (batch.kind == LlvmEntryScanner::UNUSED_VALUE) {
+            // Only checked, as the whole read checks a member it does not use.
+            JsonUtils::deserializeFromJson<LlvmCoverageJsonVersionAndType>("{\"unused\":" + batch.text + "}");
+            return coverage;
+        }
+        std::optional<Entries> entries = JsonUtils::deserializeFromJson<Entries>(batch.text);
+        std::string().swap(batch.text);
+        if (!entries) {
+            return std::nullopt;
+        }
+        for (const auto& entry : *entries) {
+            if (!entry) {
+                return std::nullopt;
+            }
+            NullableFieldValidator::ensureAllFieldsNonNull(*entry);
+            parseFileCoverage(*entry, *coverage);
+        }
+        return coverage;
+    };
+    // Nothing reaches the registry before type and version, often written last, are known.
+    CoverageInfoRetriever read(true);
+    LlvmEntryScanner scanner;
+    if (!EntryBatches::readInOrder(source, scanner, workers, batchBytes, readBatch,
+                                   [&read](Coverage&& coverage) { read.addLater(std::move(*coverage)); })) {
+        return false;
+    }
+    LlvmCoverageJsonVersionAndType versionAndType{scanner.version(), scanner.type()};
+    checkTypeAndVersion(versionAndType);
+    retriever.addLater(std::move(read));
+    return true;
 }
 
 template <class Input, class ReadVersionAndType>
@@ -128,7 +179,7 @@ void LlvmCoverageReportParser::parseCoverageData(const LlvmCoverageData& data, C
 
 void LlvmCoverageReportParser::parseFileCoverage(const LlvmFileCoverage& file, CoverageInfoRetriever& retriever) {
     auto& info = retriever.getOrCreateLineCoverageInfo(*file.filename);
-    const auto branchLines = file.branches.addTo(info);
+    const auto branchLines = file.branches.addTo(info, file.segments.getCoveredLines());
     file.segments.addTo(info, branchLines);
 }
 

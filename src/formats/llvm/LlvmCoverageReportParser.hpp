@@ -10,6 +10,7 @@
 #include "foundation/reflect/EnumTraits.hpp"
 #include "foundation/reflect/RecordDescription.hpp"
 #include "formats/CoverageReportParserBase.hpp"
+#include "formats/compact/EntryBatches.hpp"
 #include "formats/llvm/LlvmBranchCoverage.hpp"
 #include "formats/llvm/LlvmSegmentCoverage.hpp"
 
@@ -20,9 +21,10 @@ namespace quorvane::formats::llvm {
  * versions 2.0.0 and 2.0.1) into line coverage per source file: the lines a branch record
  * spans follow the branch, every other line the region segments. No probes.
  *
- * The document is read in one streaming pass, a file piece by piece, and the segments and
- * branches of each file entry are folded into line sets as they are read, so neither the
- * text nor its records are ever held whole. Type and version, often written last, and
+ * The document is read in one streaming pass, a large file piece by piece with its file
+ * entries read on several threads, and the segments and branches of each file entry are
+ * folded into line sets as they are read, so neither the text nor its records are ever
+ * held whole. Type and version, often written last, and
  * every required value are checked before anything is added to the registry. Holds no
  * state between reports.
  */
@@ -91,6 +93,19 @@ public:
                              quorvane::model::CoverageInfoRetriever& retriever) override;
     void parseCoverageReportFile(const std::filesystem::path& file,
                                  quorvane::model::CoverageInfoRetriever& retriever) override;
+
+    using EntryBatches = quorvane::formats::compact::EntryBatches;
+
+    /**
+     * Reads a large document on several threads (EntryBatches, LlvmEntryScanner), as a
+     * report file is read; false, with the registry untouched, when it has to be read the
+     * usual way: it is not of the followed shape, or anything in it fails. A document of
+     * another type or version is refused as the usual read refuses it.
+     */
+    static bool tryReadInParallel(const EntryBatches::TextSource& source,
+                                  quorvane::model::CoverageInfoRetriever& retriever,
+                                  std::size_t workers = EntryBatches::workers(),
+                                  std::size_t batchBytes = EntryBatches::BATCH_BYTES);
 
 private:
     /** Reads the document from `input`; `readVersionAndType` reads its type and version alone, from the start. */

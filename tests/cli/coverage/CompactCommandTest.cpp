@@ -7,7 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "cli/coverage/CompactCommand.hpp"
+#include "cli/coverage/CompactCoverageConverter.hpp"
+#include "foundation/errors/Exceptions.hpp"
 #include "foundation/io/FileSystemUtils.hpp"
+#include "formats/CoverageReportParserFactory.hpp"
+#include "formats/LineParserTestSupport.hpp"
+#include "json/JsonUtils.hpp"
 #include "support/CoverageCommandRun.hpp"
 #include "support/DirectoryListing.hpp"
 #include "support/TemporaryDirectory.hpp"
@@ -236,3 +242,74 @@ TEST_F(CompactCommandTest, CompactReportRoundTripsByteForByte) {
 }
 
 }  // namespace
+
+namespace {
+
+using quorvane::cli::coverage::CompactCommand;
+using quorvane::cli::coverage::CompactCoverageConverter;
+using quorvane::formats::CoverageReportParserFactory;
+using quorvane::formats::ECoverageFormat;
+
+/** The compact report of the files as one parser reads them, one after another. */
+std::string serialReport(const std::vector<fs::path>& files, ECoverageFormat format) {
+    quorvane::model::CoverageInfoRetriever retriever;
+    auto parser = CoverageReportParserFactory::createParser(format);
+    for (const fs::path& file : files) {
+        parser->parseCoverageReportFile(file, retriever);
+    }
+    return quorvane::json::JsonUtils::serializeToJSON(
+        CompactCoverageConverter::convertToCompactReport(std::move(retriever), true));
+}
+
+std::string parallelReport(const std::vector<fs::path>& files, ECoverageFormat format) {
+    auto retriever = CompactCommand::parseCoverageReports(files, format);
+    return quorvane::json::JsonUtils::serializeToJSON(
+        CompactCoverageConverter::convertToCompactReport(std::move(*retriever), true));
+}
+
+}  // namespace
+
+TEST_F(CompactCommandTest, ReportsReadOnSeveralThreadsMergeAsReadInOrder) {
+    // Later compact entries replace the probes of earlier ones; CTC probes add up.
+    std::vector<fs::path> compactReports;
+    for (int report = 0; report < 40; ++report) {
+        const std::string line = std::to_string(report + 1);
+        compactReports.push_back(write(
+            "compact/r" + std::to_string(report) + ".json",
+            R"({"version":1,"coverage":[{"filePath":"shared.c","fullyCoveredLines":")" + line +
+                R"(","uncoveredLines":")" + std::to_string(100 - report) +
+                R"(","coverageProbes":[{"type":"statement","line":)" + line + R"(,"executionCount":)" +
+                std::to_string(report) + R"(}]},{"filePath":"own)" + std::to_string(report % 7) +
+                R"(.c","fullyCoveredLines":"","partiallyCoveredLines":")" + line + R"("}]})"));
+    }
+    const std::string ctc = quorvane::formats::testing::readFixture("CTC/calculator.xml");
+    std::vector<fs::path> ctcReports;
+    for (int report = 0; report < 12; ++report) {
+        ctcReports.push_back(write("ctc/r" + std::to_string(report) + ".xml", ctc));
+    }
+    const auto compactFormat = ECoverageFormat::QUORVANE_COMPACT_COVERAGE;
+    EXPECT_EQ(parallelReport(compactReports, compactFormat), serialReport(compactReports, compactFormat));
+    EXPECT_NE(serialReport(compactReports, compactFormat).find(R"("executionCount":39)"), std::string::npos);
+    EXPECT_EQ(parallelReport(ctcReports, ECoverageFormat::CTC), serialReport(ctcReports, ECoverageFormat::CTC));
+}
+
+TEST_F(CompactCommandTest, TheFirstFailingReportOfTheListFailsTheRun) {
+    std::vector<fs::path> reports;
+    for (int report = 0; report < 30; ++report) {
+        std::string name = "in/r" + std::to_string(report) + ".info";
+        bool broken = report == 11 || report == 23;
+        reports.push_back(write(name, broken ? "SF:a.c\nDA:x" + std::to_string(report) + ",1\nend_of_record\n"
+                                             : "SF:a.c\nDA:" + std::to_string(report + 1) + ",1\nend_of_record\n"));
+    }
+    for (int round = 0; round < 5; ++round) {
+        try {
+            CompactCommand::parseCoverageReports(reports, ECoverageFormat::LCOV);
+            ADD_FAILURE() << "no exception";
+        } catch (const quorvane::foundation::errors::Exception& failure) {
+            // The first broken report of the list is named, and its own error follows as the cause.
+            EXPECT_NE(failure.toString().find("r11.info"), std::string::npos) << failure.toString();
+            ASSERT_NE(failure.getCause(), nullptr) << failure.toString();
+            EXPECT_NE(failure.getCause()->toString().find("x11"), std::string::npos) << failure.stackTrace();
+        }
+    }
+}

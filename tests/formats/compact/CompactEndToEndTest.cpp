@@ -58,7 +58,7 @@ TEST(CompactEndToEndTest, CompactsAReportOfEachFormat) {
          R"("conditions":[]}]}]})"},
         {"LLVM", "LLVM/sample-export.json",
          R"({"version":1,"coverage":[{"filePath":"/tmp/quorvane-fixture-llvm/main.cpp",)"
-         R"("fullyCoveredLines":"8,10-13,15-18,22,24-29,33-35","partiallyCoveredLines":"9,30",)"
+         R"("fullyCoveredLines":"8-13,15-18,22,24-29,33-35","partiallyCoveredLines":"30",)"
          R"("uncoveredLines":"19-21,31-32"},{"filePath":"/tmp/quorvane-fixture-llvm/shapes.c",)"
          R"("fullyCoveredLines":"3,8-9,11,21,23-24,26","partiallyCoveredLines":"4,7,22",)"
          R"("uncoveredLines":"5-6,10,13-19,25"}]})"},

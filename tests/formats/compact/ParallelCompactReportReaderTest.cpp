@@ -7,6 +7,7 @@
 
 #include "formats/compact/CompactRegistryDescription.hpp"
 #include "formats/compact/QuorvaneCompactCoverageReportParser.hpp"
+#include "support/TextInPieces.hpp"
 
 namespace {
 
@@ -15,26 +16,13 @@ using quorvane::formats::compact::ParallelCompactReportReader;
 using quorvane::formats::compact::QuorvaneCompactCoverageReportParser;
 using quorvane::formats::testing::describeCompactRegistry;
 
-/** How the text arrives and is cut: every piece size and batch size must give the same. */
-struct Cutting {
-    std::size_t pieceBytes;
-    std::size_t batchBytes;
-    std::size_t workers;
-};
-constexpr Cutting CUTTINGS[] = {{1, 1, 1}, {3, 1, 3}, {7, 40, 2}, {1 << 20, 1 << 20, 4}};
+using quorvane::tests::support::CUTTINGS;
+using quorvane::tests::support::Cutting;
 
 /** Runs the parallel read over the text, handed over `pieceBytes` at a time. */
 bool readInParallel(std::string_view report, const Cutting& cutting, CoverageInfoRetriever& retriever) {
-    std::size_t at = 0;
-    auto pieces = [&](std::string& text) {
-        if (at >= report.size()) {
-            return false;
-        }
-        text.append(report.substr(at, cutting.pieceBytes));
-        at += cutting.pieceBytes;
-        return true;
-    };
-    return ParallelCompactReportReader::tryReadAndApply(pieces, retriever, cutting.workers, cutting.batchBytes);
+    return ParallelCompactReportReader::tryReadAndApply(quorvane::tests::support::textInPieces(report, cutting.pieceBytes),
+                                                        retriever, cutting.workers, cutting.batchBytes);
 }
 
 /** The registry the whole read leaves, or "failed" after the failure's message when it throws. */
