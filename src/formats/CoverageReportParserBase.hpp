@@ -33,8 +33,7 @@ public:
      * to parseCoverageReportPieces, so that a parser that can read it piece by piece never
      * holds it whole.
      */
-    virtual void parseCoverageReportFile(const std::filesystem::path& file,
-                                         quorvane::model::CoverageInfoRetriever& retriever);
+    void parseCoverageReportFile(const std::filesystem::path& file, quorvane::model::CoverageInfoRetriever& retriever);
 
 protected:
     /**

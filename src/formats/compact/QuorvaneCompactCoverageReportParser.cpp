@@ -14,7 +14,6 @@
 #include "formats/compact/QuorvaneCompactCoverageReportHandler.hpp"
 #include "formats/compact/ReportFileJsonSource.hpp"
 #include "formats/compact/QuorvaneCompactCoverageReport.hpp"
-#include "formats/common/ReportFilePieces.hpp"
 
 namespace quorvane::formats::compact {
 
@@ -198,12 +197,8 @@ void QuorvaneCompactCoverageReportParser::parseCoverageReport(std::string_view r
     readAndApply(reportContent, retriever);
 }
 
-void QuorvaneCompactCoverageReportParser::parseCoverageReportFile(const std::filesystem::path& file,
-                                                                  CoverageInfoRetriever& retriever) {
-    if (!quorvane::formats::common::ReportFilePieces::isWorthReadingInPieces(file)) {
-        CoverageReportParserBase::parseCoverageReportFile(file, retriever);
-        return;
-    }
+void QuorvaneCompactCoverageReportParser::parseCoverageReportPieces(const std::filesystem::path& file,
+                                                                    CoverageInfoRetriever& retriever) {
     {
         quorvane::foundation::io::FileInputStream stream(file);
         auto reader = FileSystemUtils::streamReader(stream, ETextEncoding::UTF_8);

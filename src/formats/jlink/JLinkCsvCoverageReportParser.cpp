@@ -256,12 +256,8 @@ void JLinkCsvCoverageReportParser::parseCoverageReport(std::string_view reportCo
     readReport(retriever, [&](ReportRows& rows) { rows.read(reportContent); });
 }
 
-void JLinkCsvCoverageReportParser::parseCoverageReportFile(const std::filesystem::path& file,
-                                                           CoverageInfoRetriever& retriever) {
-    if (!ReportFilePieces::isWorthReadingInPieces(file)) {
-        CoverageReportParserBase::parseCoverageReportFile(file, retriever);
-        return;
-    }
+void JLinkCsvCoverageReportParser::parseCoverageReportPieces(const std::filesystem::path& file,
+                                                             CoverageInfoRetriever& retriever) {
     readReport(retriever, [&](ReportRows& rows) {
         ReportFilePieces::forEachPiece(file, [&](std::string_view piece) { rows.read(piece); });
     });

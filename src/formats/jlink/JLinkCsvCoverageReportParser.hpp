@@ -46,9 +46,10 @@ public:
     void parseCoverageReport(std::string_view reportContent,
                              quorvane::model::CoverageInfoRetriever& retriever) override;
 
+protected:
     /** Reads a large report file in pieces, with the result of reading it whole. */
-    void parseCoverageReportFile(const std::filesystem::path& file,
-                                 quorvane::model::CoverageInfoRetriever& retriever) override;
+    void parseCoverageReportPieces(const std::filesystem::path& file,
+                                   quorvane::model::CoverageInfoRetriever& retriever) override;
 
 private:
     class ReportRows;

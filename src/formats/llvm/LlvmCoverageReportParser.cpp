@@ -9,7 +9,6 @@
 #include "foundation/text/StringUtils.hpp"
 #include "formats/ReportParserException.hpp"
 #include "formats/compact/ReportFileJsonSource.hpp"
-#include "formats/common/ReportFilePieces.hpp"
 #include "formats/llvm/LlvmEntryScanner.hpp"
 #include "foundation/io/FileInputStream.hpp"
 #include "foundation/io/FileSystemUtils.hpp"
@@ -45,12 +44,8 @@ void LlvmCoverageReportParser::parseCoverageReport(std::string_view reportConten
           retriever);
 }
 
-void LlvmCoverageReportParser::parseCoverageReportFile(const std::filesystem::path& file,
-                                                       CoverageInfoRetriever& retriever) {
-    if (!quorvane::formats::common::ReportFilePieces::isWorthReadingInPieces(file)) {
-        CoverageReportParserBase::parseCoverageReportFile(file, retriever);
-        return;
-    }
+void LlvmCoverageReportParser::parseCoverageReportPieces(const std::filesystem::path& file,
+                                                         CoverageInfoRetriever& retriever) {
     {
         quorvane::foundation::io::FileInputStream stream(file);
         auto reader = quorvane::foundation::io::FileSystemUtils::streamReader(

@@ -91,9 +91,6 @@ public:
 
     void parseCoverageReport(std::string_view reportContent,
                              quorvane::model::CoverageInfoRetriever& retriever) override;
-    void parseCoverageReportFile(const std::filesystem::path& file,
-                                 quorvane::model::CoverageInfoRetriever& retriever) override;
-
     using EntryBatches = quorvane::formats::compact::EntryBatches;
 
     /**
@@ -106,6 +103,11 @@ public:
                                   quorvane::model::CoverageInfoRetriever& retriever,
                                   std::size_t workers = EntryBatches::workers(),
                                   std::size_t batchBytes = EntryBatches::BATCH_BYTES);
+
+protected:
+    /** A large export is read on several threads where it can be, else as the JSON reader pulls it. */
+    void parseCoverageReportPieces(const std::filesystem::path& file,
+                                   quorvane::model::CoverageInfoRetriever& retriever) override;
 
 private:
     /** Reads the document from `input`; `readVersionAndType` reads its type and version alone, from the start. */
