@@ -414,20 +414,21 @@ template <class T>
 bool writeJsonSubtype(JsonWriter& writer, const T& value, const JsonOptions& options) {
     bool written = false;
     if constexpr (reflect::IS_POLYMORPHIC_BASE<T> && std::is_polymorphic_v<T>) {
-        std::apply(
-            [&](auto... subtypes) {
-                ((written ? void() : [&] {
-                    using S = typename decltype(subtypes)::Type;
-                    if (const S* derived = dynamic_cast<const S*>(&value)) {
-                        if (!writeJsonSubtype<S>(writer, *derived, options)) {
-                            writeJsonRecordFields<S>(writer, *derived, options);
-                        }
-                        written = true;
-                    }
-                }()),
-                 ...);
-            },
-            reflect::DESCRIPTION<T>.subtypes);
+        // One named step per subtype, called from a plain fold: clang 19's front end crashes on
+        // a lambda that names the pack element only through decltype inside a fold.
+        auto trySubtype = [&](auto subtype) {
+            using S = typename decltype(subtype)::Type;
+            if (written) {
+                return;
+            }
+            if (const S* derived = dynamic_cast<const S*>(&value)) {
+                if (!writeJsonSubtype<S>(writer, *derived, options)) {
+                    writeJsonRecordFields<S>(writer, *derived, options);
+                }
+                written = true;
+            }
+        };
+        std::apply([&](auto... subtypes) { (trySubtype(subtypes), ...); }, reflect::DESCRIPTION<T>.subtypes);
     }
     return written;
 }
