@@ -113,7 +113,7 @@ void runReport(std::string_view bytes) {
 
 /**
  * A compact report as a large file is read: decoded as it streams, its entries read on
- * worker threads in small batches; a document that reader gives up on is read whole
+ * worker threads in batches of half a kilobyte; a document that reader gives up on is read whole
  * again, as the parser does.
  */
 void runCompactParallel(std::string_view bytes) {
@@ -125,7 +125,7 @@ void runCompactParallel(std::string_view bytes) {
             ByteArrayInputStream stream(bytes);
             auto reader = FileSystemUtils::streamReader(stream, quorvane::foundation::io::ETextEncoding::UTF_8);
             auto pieces = [&reader](std::string& text) { return reader.read(text); };
-            done = quorvane::formats::compact::ParallelCompactReportReader::tryReadAndApply(pieces, retriever, 2, 64);
+            done = quorvane::formats::compact::ParallelCompactReportReader::tryReadAndApply(pieces, retriever, 2, 512);
         }
         if (!done) {
             std::string text = StringUtils::bytesToString(bytes);

@@ -39,11 +39,16 @@ else
   exit 2
 fi
 
-if [[ ! -f $build/build.ninja ]]; then
-  CCACHE_BASEDIR=$root CXX=${CXX:-clang++-19} cmake -S . -B "$build" -G Ninja \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_WERROR=ON -DQUORVANE_FUZZ=ON >/dev/null
-fi
-CCACHE_BASEDIR=$root cmake --build "$build" --target quorvane_fuzz_targets -- -l "$(nproc)" >/dev/null
+# One build at a time, also when several runs of this script start together.
+mkdir -p "$build"
+(
+  flock 9
+  if [[ ! -f $build/build.ninja ]]; then
+    CCACHE_BASEDIR=$root CXX=${CXX:-clang++-19} cmake -S . -B "$build" -G Ninja \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_WERROR=ON -DQUORVANE_FUZZ=ON >/dev/null
+  fi
+  CCACHE_BASEDIR=$root cmake --build "$build" --target quorvane_fuzz_targets -- -l "$(nproc)" >/dev/null
+) 9>"$build/.fuzz-build.lock"
 
 # The seed folder of a target, made afresh from the repository.
 seed() {
