@@ -95,7 +95,7 @@ run() {
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*' || true)
   if [[ $status -ne 0 ]]; then
     echo "FINDING in $name (status $status): see $log and $findings/"
-    grep -m3 -E 'ERROR: |FUZZ FINDING|runtime error|Test unit written' "$log" || true
+    grep -v -E '^#[0-9]+|^INFO: |^\s*$' "$log" | tail -40 || true
     return 1
   fi
   printf '%-18s %12s execs %8s exec/s  cov: %s\n' "$name" "${execs:-?}" "${rate:-?}" "${cov:-?}"

@@ -7,6 +7,9 @@ packages=(
   g++ cmake ninja-build pkg-config
   libcli11-dev libspdlog-dev libfmt-dev rapidjson-dev libxml2-dev libre2-dev
   zlib1g-dev libcsv-dev libgtest-dev libgmock-dev libbenchmark-dev
+  # the clang build, the fuzz targets (libFuzzer and sanitizer runtimes) and the
+  # symbolizer that names the frames of a sanitizer report
+  clang-19 libclang-rt-19-dev llvm-19
 )
 
 missing=()
