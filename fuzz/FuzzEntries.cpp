@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -26,6 +27,7 @@
 #include "foundation/io/FileSystemUtils.hpp"
 #include "foundation/lines/LineRangeStringParser.hpp"
 #include "foundation/text/StringUtils.hpp"
+#include "json/JsonUtils.hpp"
 #include "model/CoverageInfoRetriever.hpp"
 
 namespace quorvane::fuzz {
@@ -98,6 +100,34 @@ void writeScratchFile(const fs::path& file, std::string_view bytes) {
     }
 }
 
+/** A line set as its maximal runs. */
+using Ranges = std::vector<std::pair<int, int>>;
+
+Ranges rangesOf(const quorvane::foundation::lines::CompactLines& lines) {
+    Ranges ranges;
+    for (const auto& range : quorvane::foundation::lines::LineRangeStringParser::compactifyToRanges(lines)) {
+        ranges.emplace_back(range.getStart(), range.getEnd());
+    }
+    return ranges;
+}
+
+std::string rangeText(const Ranges& ranges) {
+    std::string text;
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        text += i == 0 ? "" : ",";
+        text += std::to_string(ranges[i].first);
+        if (ranges[i].second != ranges[i].first) {
+            text += '-';
+            text += std::to_string(ranges[i].second);
+        }
+    }
+    return text;
+}
+
+std::string rangeText(const quorvane::foundation::lines::CompactLines& lines) {
+    return rangeText(rangesOf(lines));
+}
+
 // ---- coverage reports ------------------------------------------------------------------
 
 /** The report as CompactCommand reads a file of it: decoded whole, then parsed. */
@@ -111,10 +141,34 @@ void runReport(std::string_view bytes) {
     });
 }
 
+/** What a registry holds, by path: the three line sets and the probes as JSON. */
+std::map<std::string, std::string> contentOf(const CoverageInfoRetriever& retriever) {
+    std::map<std::string, std::string> content;
+    for (const auto& [path, info] : retriever.getAllLineCoverage()) {
+        content[std::string(path)] += "fully " + rangeText(info.getFullyCoveredLines()) + " partially " +
+                         rangeText(info.getPartiallyCoveredLines()) + " uncovered " +
+                         rangeText(info.getUncoveredLines());
+    }
+    for (const auto& [path, info] : retriever.getAllProbeCoverage()) {
+        auto listed = info.getProbes();
+        quorvane::model::ProbeCoverageInfo::Probes probes(listed.begin(), listed.end());
+        content[std::string(path)] += " probes " + quorvane::json::JsonUtils::serializeToJSON(probes);
+    }
+    return content;
+}
+
+/** The compact report read whole, as a file below the threaded reader's size is. */
+void readCompactWhole(std::string_view bytes, CoverageInfoRetriever& retriever) {
+    std::string text = StringUtils::bytesToString(bytes);
+    quorvane::formats::CoverageReportParserFactory::createParser(ECoverageFormat::QUORVANE_COMPACT_COVERAGE)
+        ->parseCoverageReport(text, retriever);
+}
+
 /**
  * A compact report as a large file is read: decoded as it streams, its entries read on
- * worker threads in batches of half a kilobyte; a document that reader gives up on is read whole
- * again, as the parser does.
+ * worker threads in batches of half a kilobyte; a document that reader gives up on is read
+ * whole again, as the parser does. Where the threaded reader takes the whole document, the
+ * whole read must take it too and give the same registry.
  */
 void runCompactParallel(std::string_view bytes) {
     expectingToolErrors([&] {
@@ -128,24 +182,22 @@ void runCompactParallel(std::string_view bytes) {
             done = quorvane::formats::compact::ParallelCompactReportReader::tryReadAndApply(pieces, retriever, 2, 512);
         }
         if (!done) {
-            std::string text = StringUtils::bytesToString(bytes);
-            quorvane::formats::CoverageReportParserFactory::createParser(ECoverageFormat::QUORVANE_COMPACT_COVERAGE)
-                ->parseCoverageReport(text, retriever);
+            readCompactWhole(bytes, retriever);
+            return;
+        }
+        CoverageInfoRetriever whole(true);
+        try {
+            readCompactWhole(bytes, whole);
+        } catch (const Throwable& refused) {
+            finding(std::string("the threaded reader took a document the whole read refuses: ") + refused.what());
+        }
+        if (contentOf(retriever) != contentOf(whole)) {
+            finding("the threaded reader and the whole read give different registries");
         }
     });
 }
 
 // ---- the other inputs ------------------------------------------------------------------
-
-using Ranges = std::vector<std::pair<int, int>>;
-
-Ranges rangesOf(const quorvane::foundation::lines::CompactLines& lines) {
-    Ranges ranges;
-    for (const auto& range : quorvane::foundation::lines::LineRangeStringParser::compactifyToRanges(lines)) {
-        ranges.emplace_back(range.getStart(), range.getEnd());
-    }
-    return ranges;
-}
 
 /**
  * Line-range text: the set it names must come back from its own range text, and the
@@ -157,18 +209,12 @@ void runLineRanges(std::string_view bytes) {
         std::string text = StringUtils::bytesToString(bytes);
         auto lines = LineRangeStringParser().parse(text);
         Ranges ranges = rangesOf(lines);
-        std::string written;
         for (std::size_t i = 0; i < ranges.size(); ++i) {
             if (ranges[i].first > ranges[i].second || (i > 0 && ranges[i].first <= ranges[i - 1].second + 1)) {
                 finding("ranges not ascending and apart");
             }
-            written += i == 0 ? "" : ",";
-            written += std::to_string(ranges[i].first);
-            if (ranges[i].second != ranges[i].first) {
-                written += '-';
-                written += std::to_string(ranges[i].second);
-            }
         }
+        std::string written = rangeText(ranges);
         if (rangesOf(LineRangeStringParser().parse(written)) != ranges) {
             finding("range text does not read back as the same lines: " + written);
         }
