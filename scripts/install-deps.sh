@@ -9,6 +9,9 @@ packages=(
   zlib1g-dev libcsv-dev libgtest-dev libgmock-dev libbenchmark-dev
   # the static archives that libxml2's own archive needs (-DQUORVANE_STATIC=ON)
   libicu-dev liblzma-dev
+  # the clang build, the fuzz targets (libFuzzer and sanitizer runtimes) and the
+  # symbolizer that names the frames of a sanitizer report
+  clang-19 libclang-rt-19-dev llvm-19
 )
 
 missing=()

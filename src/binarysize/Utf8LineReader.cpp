@@ -17,6 +17,8 @@ namespace {
 using quorvane::foundation::text::UnicodeUtils;
 
 constexpr std::uint64_t HIGH_BITS = 0x8080808080808080ULL;
+
+#ifndef __SSE2__
 constexpr std::uint64_t LINE_FEEDS = 0x0A0A0A0A0A0A0A0AULL;
 constexpr std::uint64_t CARRIAGE_RETURNS = 0x0D0D0D0D0D0D0D0DULL;
 constexpr std::uint64_t LOW_BITS = 0x0101010101010101ULL;
@@ -25,6 +27,7 @@ constexpr std::uint64_t LOW_BITS = 0x0101010101010101ULL;
 constexpr std::uint64_t zeroByte(std::uint64_t word) {
     return (word - LOW_BITS) & ~word & HIGH_BITS;
 }
+#endif
 
 /**
  * The first line feed or carriage return in [begin, end), or end, found in the same pass

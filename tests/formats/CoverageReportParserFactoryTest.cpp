@@ -60,7 +60,8 @@ TEST(CoverageReportParserFactoryTest, EveryFormatHasItsNameAndItsOwnParser) {
         auto first = CoverageReportParserFactory::createParser(formats[i]);
         auto second = CoverageReportParserFactory::createParser(formats[i]);
         ASSERT_NE(first, nullptr);
-        EXPECT_EQ(std::type_index(typeid(*first)), table[i].parser) << table[i].name;
+        const auto& parser = *first;
+        EXPECT_EQ(std::type_index(typeid(parser)), table[i].parser) << table[i].name;
         EXPECT_NE(first.get(), second.get()) << table[i].name;
     }
     // Folder names are matched exactly; only the command line ignores letter case.

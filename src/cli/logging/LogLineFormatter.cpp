@@ -69,6 +69,18 @@ std::string LogLineFormatter::formatLocation(const spdlog::source_loc& location)
 }
 
 std::string LogLineFormatter::qualifiedFunctionName(std::string_view signature) {
+    // clang spells the anonymous namespace with a blank and parentheses; the name reads as
+    // g++ writes it, so that both compilers' logs look alike.
+    constexpr std::string_view CLANG_ANONYMOUS = "(anonymous namespace)";
+    constexpr std::string_view GCC_ANONYMOUS = "{anonymous}";
+    if (signature.find(CLANG_ANONYMOUS) != std::string_view::npos) {
+        std::string respelled(signature);
+        for (std::size_t at = respelled.find(CLANG_ANONYMOUS); at != std::string::npos;
+             at = respelled.find(CLANG_ANONYMOUS, at + GCC_ANONYMOUS.size())) {
+            respelled.replace(at, CLANG_ANONYMOUS.size(), GCC_ANONYMOUS);
+        }
+        return qualifiedFunctionName(respelled);
+    }
     // The name is the last blank-separated word before the parameter list; blanks and
     // parentheses inside template arguments do not count.
     int angleDepth = 0;

@@ -316,17 +316,18 @@ template <class T>
 ValueRef dynamicValueRef(const T& value) {
     if constexpr (IS_POLYMORPHIC_BASE<T> && std::is_polymorphic_v<T>) {
         ValueRef found;
-        std::apply(
-            [&](auto... subtypes) {
-                ((found.isPresent() ? void() : [&] {
-                    using S = typename decltype(subtypes)::Type;
-                    if (const S* derived = dynamic_cast<const S*>(&value)) {
-                        found = dynamicValueRef<S>(*derived);
-                    }
-                }()),
-                 ...);
-            },
-            DESCRIPTION<T>.subtypes);
+        // One named step per subtype, called from a plain fold: clang 19's front end crashes on
+        // a lambda that names the pack element only through decltype inside a fold.
+        auto trySubtype = [&](auto subtype) {
+            using S = typename decltype(subtype)::Type;
+            if (found.isPresent()) {
+                return;
+            }
+            if (const S* derived = dynamic_cast<const S*>(&value)) {
+                found = dynamicValueRef<S>(*derived);
+            }
+        };
+        std::apply([&](auto... subtypes) { (trySubtype(subtypes), ...); }, DESCRIPTION<T>.subtypes);
         if (found.isPresent()) {
             return found;
         }

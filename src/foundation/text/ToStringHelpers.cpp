@@ -140,11 +140,19 @@ ToStringHelper ToStringHelpers::toReflectiveStringHelper(const ValueRef& object)
 
 ToStringHelper& ToStringHelpers::addInstanceFields(ToStringHelper& builder, const ValueRef& object) {
     std::vector<const FieldDescriptor*> fields = getAllProperInstanceFields(object);
-    std::stable_sort(fields.begin(), fields.end(), [](const FieldDescriptor* left, const FieldDescriptor* right) {
-        return Utf16Order::precedes(left->name, right->name);
+    // Fields of one name keep their declared order. The position breaks ties in a plain sort:
+    // libstdc++'s stable_sort uses get_temporary_buffer, which clang reports as deprecated.
+    std::vector<std::pair<const FieldDescriptor*, std::size_t>> ordered;
+    ordered.reserve(fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        ordered.emplace_back(fields[i], i);
+    }
+    std::sort(ordered.begin(), ordered.end(), [](const auto& left, const auto& right) {
+        int order = Utf16Order::compare(left.first->name, right.first->name);
+        return order != 0 ? order < 0 : left.second < right.second;
     });
-    for (const FieldDescriptor* field : fields) {
-        builder.add(field->name, field->getValue(object.address()));
+    for (const auto& entry : ordered) {
+        builder.add(entry.first->name, entry.first->getValue(object.address()));
     }
     return builder;
 }

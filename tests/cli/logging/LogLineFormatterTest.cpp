@@ -22,6 +22,7 @@ TEST(LogLineFormatterTest, QualifiedFunctionNameDropsReturnTypeParametersAndQual
                   "quorvane::cli::logging::ExecutionStrategy<E>::logVersion"},
              Case{"std::map<int, std::pair<a, b> > ns::f<std::pair<a, b> >(int) const", "ns::f<std::pair<a, b> >"},
              Case{"void ns::C::run()::<lambda(int)>", "ns::C::run"},
+             Case{"virtual void (anonymous namespace)::T_Test::TestBody()", "{anonymous}::T_Test::TestBody"},
              Case{"int main(int, char**)", "main"},
              Case{"warn", "warn"},
          }) {

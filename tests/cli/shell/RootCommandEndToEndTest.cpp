@@ -22,7 +22,8 @@ using testing::StartsWith;
 constexpr const char* VERSION_LINE = "quorvane-build 0.1.2\n";
 /** The version log line, exact but for the line number of the logging call. */
 constexpr const char* VERSION_LOG_LINE =
-    "\x1b\\[1m\x1b\\[3m\\[VERSION\\] INFO at quorvane::cli::logging::ExecutionStrategy<E>::logVersion"
+    // g++ names the template parameter, clang the argument.
+    "\x1b\\[1m\x1b\\[3m\\[VERSION\\] INFO at quorvane::cli::logging::ExecutionStrategy<[A-Za-z:]+>::logVersion"
     "\\(ExecutionStrategy\\.hpp:[0-9]+\\): quorvane-build 0\\.1\\.2\x1b\\[0m\n";
 
 /** The text with its line breaks as blanks, for texts whose wrapping depends on the width. */
