@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "json/JsonUtils.hpp"
 #include "foundation/io/OutputStream.hpp"
+#include "json/JsonUtils.hpp"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "model/CoverageInfoRetriever.hpp"
 #include "formats/CoverageReportParserFactory.hpp"
+#include "model/CoverageInfoRetriever.hpp"
 
 namespace {
 

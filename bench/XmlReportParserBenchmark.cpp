@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "model/CoverageInfoRetriever.hpp"
 #include "formats/CoverageReportParserFactory.hpp"
+#include "model/CoverageInfoRetriever.hpp"
 
 namespace {
 

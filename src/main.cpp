@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "cli/logging/QuorvaneBuildLoggerContextFactory.hpp"
 #include "cli/shell/ExitHelper.hpp"
 #include "cli/shell/RootCommand.hpp"
-#include "cli/logging/QuorvaneBuildLoggerContextFactory.hpp"
 #include "foundation/errors/Throwable.hpp"
 #include "foundation/text/UnicodeUtils.hpp"
 

@@ -4,23 +4,23 @@
 #include <map>
 #include <string>
 
-#include "foundation/errors/BraskAssert.hpp"
 #include "formats/clover/CloverReportParser.hpp"
 #include "formats/cobertura/CoberturaReportParser.hpp"
+#include "formats/compact/QuorvaneCompactCoverageReportParser.hpp"
 #include "formats/ctc/CtcReportParser.hpp"
+#include "formats/dotcover/DotCoverReportParser.hpp"
 #include "formats/gcov/GcovReportParser.hpp"
+#include "formats/golang/GolangCoverageReportParser.hpp"
+#include "formats/iec/IecCoverageReportParser.hpp"
 #include "formats/jacoco/JaCoCoReportParser.hpp"
 #include "formats/jlink/JLinkCsvCoverageReportParser.hpp"
 #include "formats/lcov/LcovReportParser.hpp"
 #include "formats/llvm/LlvmCoverageReportParser.hpp"
-#include "formats/dotcover/DotCoverReportParser.hpp"
-#include "formats/golang/GolangCoverageReportParser.hpp"
-#include "formats/iec/IecCoverageReportParser.hpp"
-#include "formats/trace32/LauterbachTrace32CoverageReportParser.hpp"
-#include "formats/compact/QuorvaneCompactCoverageReportParser.hpp"
 #include "formats/simple/SimpleCoverageReportParser.hpp"
+#include "formats/trace32/LauterbachTrace32CoverageReportParser.hpp"
 #include "formats/vs/VsCoverageReportParser.hpp"
 #include "formats/xcode/XcodeCoverageReportParser.hpp"
+#include "foundation/errors/BraskAssert.hpp"
 
 namespace quorvane::formats {
 

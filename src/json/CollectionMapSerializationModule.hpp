@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "json/JsonCodec.hpp"
-#include "json/JsonReadThenConvert.hpp"
 #include "foundation/collections/CollectionMap.hpp"
 #include "foundation/collections/ListMap.hpp"
 #include "foundation/collections/SetMap.hpp"
+#include "json/JsonCodec.hpp"
+#include "json/JsonReadThenConvert.hpp"
 
 namespace quorvane::json {
 

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "json/JsonCodec.hpp"
 #include "foundation/text/Color.hpp"
+#include "json/JsonCodec.hpp"
 
 namespace quorvane::json {
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "foundation/lines/CompactLines.hpp"
 #include "json/JsonReadContext.hpp"
 #include "json/JsonWriter.hpp"
-#include "foundation/lines/CompactLines.hpp"
 
 namespace quorvane::json {
 

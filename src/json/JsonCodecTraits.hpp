@@ -10,13 +10,13 @@
 #include <type_traits>
 #include <utility>
 
+#include "foundation/reflect/RecordDescription.hpp"
+#include "foundation/reflect/TypeCategories.hpp"
+#include "foundation/reflect/TypeDescriptors.hpp"
 #include "json/JsonOptions.hpp"
 #include "json/JsonReadContext.hpp"
 #include "json/JsonScalarConversions.hpp"
 #include "json/JsonWriter.hpp"
-#include "foundation/reflect/RecordDescription.hpp"
-#include "foundation/reflect/TypeCategories.hpp"
-#include "foundation/reflect/TypeDescriptors.hpp"
 
 /**
  * What the JSON codec (json/JsonCodec.hpp) knows of a type before it writes or reads one:

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/io/OutputStream.hpp"
 #include "json/CollectionMapSerializationModule.hpp"
 #include "json/ColorSerializationModule.hpp"
 #include "json/JsonCodec.hpp"
@@ -12,7 +13,6 @@
 #include "json/JsonParser.hpp"
 #include "json/JsonWriter.hpp"
 #include "json/UnmodifiableCollectionsModule.hpp"
-#include "foundation/io/OutputStream.hpp"
 
 namespace quorvane::json {
 

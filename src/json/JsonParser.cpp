@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "foundation/text/UnicodeUtils.hpp"
 #include "json/JsonProcessingException.hpp"
 #include "json/JsonStringScan.hpp"
 #include "json/RapidJson.hpp"
 #include "json/RelaxedJsonTranslator.hpp"
-#include "foundation/text/UnicodeUtils.hpp"
 
 namespace quorvane::json {
 

@@ -6,13 +6,13 @@
 #include <type_traits>
 #include <utility>
 
+#include "foundation/errors/Exceptions.hpp"
+#include "foundation/functional/FunctionWithException.hpp"
+#include "foundation/reflect/TypeDescriptor.hpp"
 #include "json/JsonMapper.hpp"
 #include "json/JsonSerializationException.hpp"
 #include "json/NullableFieldValidator.hpp"
 #include "json/SerializationViews.hpp"
-#include "foundation/errors/Exceptions.hpp"
-#include "foundation/functional/FunctionWithException.hpp"
-#include "foundation/reflect/TypeDescriptor.hpp"
 
 namespace quorvane::json {
 

@@ -10,10 +10,10 @@
 #include <sys/mman.h>
 #endif
 
+#include "foundation/text/UnicodeUtils.hpp"
 #include "json/JsonProcessingException.hpp"
 #include "json/JsonStringScan.hpp"
 #include "json/RapidJson.hpp"
-#include "foundation/text/UnicodeUtils.hpp"
 
 namespace quorvane::json {
 

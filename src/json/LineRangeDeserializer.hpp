@@ -1,7 +1,7 @@
 #pragma once
 
-#include "json/JsonReadContext.hpp"
 #include "foundation/lines/CompactLines.hpp"
+#include "json/JsonReadContext.hpp"
 
 namespace quorvane::json {
 

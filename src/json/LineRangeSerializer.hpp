@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "json/JsonWriter.hpp"
 #include "foundation/lines/CompactLines.hpp"
+#include "json/JsonWriter.hpp"
 
 namespace quorvane::json {
 

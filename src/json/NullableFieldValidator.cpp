@@ -5,10 +5,10 @@
 #include <unordered_set>
 #include <utility>
 
-#include "foundation/text/ToStringHelpers.hpp"
-#include "json/JsonUtils.hpp"
 #include "foundation/text/StringUtils.hpp"
+#include "foundation/text/ToStringHelpers.hpp"
 #include "foundation/text/UnicodeUtils.hpp"
+#include "json/JsonUtils.hpp"
 
 namespace quorvane::json {
 

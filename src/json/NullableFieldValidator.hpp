@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "json/JsonSerializationException.hpp"
 #include "foundation/reflect/TypeDescriptors.hpp"
+#include "json/JsonSerializationException.hpp"
 
 namespace quorvane::json {
 

@@ -3,12 +3,12 @@
 #include <memory>
 #include <utility>
 
-#include "json/JsonCodec.hpp"
-#include "json/JsonReadThenConvert.hpp"
 #include "foundation/collections/UnmodifiableCollection.hpp"
 #include "foundation/collections/UnmodifiableList.hpp"
 #include "foundation/collections/UnmodifiableMap.hpp"
 #include "foundation/collections/UnmodifiableSet.hpp"
+#include "json/JsonCodec.hpp"
+#include "json/JsonReadThenConvert.hpp"
 
 namespace quorvane::json {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/collections/InsertionOrderedMap.hpp"
 #include "model/LineCoverageInfo.hpp"
 #include "model/ProbeCoverageInfo.hpp"
-#include "foundation/collections/InsertionOrderedMap.hpp"
 
 namespace quorvane::model {
 

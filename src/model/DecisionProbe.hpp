@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/collections/UnmodifiableList.hpp"
 #include "model/CoverageProbeBase.hpp"
 #include "model/DecisionProbeConfiguration.hpp"
 #include "model/McDcCondition.hpp"
-#include "foundation/collections/UnmodifiableList.hpp"
 
 namespace quorvane::model {
 

@@ -5,8 +5,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "model/ELineCoverage.hpp"
 #include "foundation/lines/CompactLines.hpp"
+#include "model/ELineCoverage.hpp"
 
 namespace quorvane::model {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "model/CoverageProbeBase.hpp"
 #include "foundation/collections/CollectionUtils.hpp"
+#include "model/CoverageProbeBase.hpp"
 
 namespace quorvane::model {
 

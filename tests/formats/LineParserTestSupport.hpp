@@ -7,10 +7,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "model/CoverageInfoRetriever.hpp"
-#include "foundation/io/FileSystemUtils.hpp"
 #include "formats/CoverageReportParserBase.hpp"
 #include "formats/CoverageReportParserFactory.hpp"
+#include "foundation/io/FileSystemUtils.hpp"
+#include "model/CoverageInfoRetriever.hpp"
 
 namespace quorvane::formats::testing {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "foundation/text/StringUtils.hpp"
 #include "formats/LineParserTestSupport.hpp"
+#include "foundation/text/StringUtils.hpp"
 #include "support/LogCapture.hpp"
 
 namespace quorvane::formats::testing {

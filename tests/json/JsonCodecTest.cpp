@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "json/JsonProcessingException.hpp"
 #include "foundation/errors/AssertionError.hpp"
+#include "json/JsonProcessingException.hpp"
 
 namespace quorvane::json::codec_test {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/errors/Exceptions.hpp"
+#include "foundation/text/Color.hpp"
 #include "json/JsonSerializationException.hpp"
 #include "json/JsonUtils.hpp"
-#include "foundation/text/Color.hpp"
-#include "foundation/errors/Exceptions.hpp"
 
 namespace {
 

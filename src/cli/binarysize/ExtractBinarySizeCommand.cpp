@@ -6,17 +6,17 @@
 #include <system_error>
 #include <vector>
 
-#include "cli/binarysize/NonCodeMetricsFileWriter.hpp"
-#include "cli/logging/UserLogUtils.hpp"
-#include "cli/shell/OutputPathCheck.hpp"
 #include "binarysize/NonCodeMetricsGenerator.hpp"
-#include "json/JsonUtils.hpp"
 #include "binarysize/dwarf/DwarfDumpParser.hpp"
 #include "binarysize/dwarf/DwarfSymbolCollector.hpp"
 #include "binarysize/map/MapFileParser.hpp"
+#include "cli/binarysize/NonCodeMetricsFileWriter.hpp"
+#include "cli/logging/UserLogUtils.hpp"
 #include "cli/shell/CommandOptions.hpp"
+#include "cli/shell/OutputPathCheck.hpp"
 #include "foundation/concurrency/OrderedBatches.hpp"
 #include "foundation/io/FileInputStream.hpp"
+#include "json/JsonUtils.hpp"
 
 namespace quorvane::cli::binarysize {
 

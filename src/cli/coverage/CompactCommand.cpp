@@ -6,19 +6,19 @@
 #include <system_error>
 #include <utility>
 
-#include "cli/shell/ExitHelper.hpp"
-#include "cli/shell/OutputPathCheck.hpp"
-#include "cli/shell/CommandOptions.hpp"
 #include "cli/coverage/CompactCoverageConverter.hpp"
 #include "cli/coverage/CoverageReportFileWriter.hpp"
 #include "cli/coverage/ReportFileException.hpp"
 #include "cli/coverage/ReportFileParsing.hpp"
 #include "cli/logging/UserLogUtils.hpp"
+#include "cli/shell/CommandOptions.hpp"
+#include "cli/shell/ExitHelper.hpp"
+#include "cli/shell/OutputPathCheck.hpp"
+#include "formats/CoverageReportParserFactory.hpp"
 #include "foundation/concurrency/OrderedBatches.hpp"
 #include "foundation/concurrency/ThreadUtils.hpp"
 #include "foundation/errors/BraskAssert.hpp"
 #include "foundation/io/FileSystemUtils.hpp"
-#include "formats/CoverageReportParserFactory.hpp"
 
 namespace quorvane::cli::coverage {
 

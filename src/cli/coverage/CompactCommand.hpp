@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/shell/ICommand.hpp"
 #include "cli/coverage/ReportOptionsMixin.hpp"
-#include "model/CoverageInfoRetriever.hpp"
+#include "cli/shell/ICommand.hpp"
 #include "formats/ECoverageFormat.hpp"
+#include "model/CoverageInfoRetriever.hpp"
 
 namespace quorvane::cli::coverage {
 

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/compact/QuorvaneCompactCoverageReport.hpp"
 #include "json/JsonCodec.hpp"
 #include "model/CoverageInfoRetriever.hpp"
-#include "formats/compact/QuorvaneCompactCoverageReport.hpp"
 
 namespace quorvane::cli::coverage {
 

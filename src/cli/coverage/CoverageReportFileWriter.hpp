@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "json/JsonMapper.hpp"
-#include "json/JsonOptions.hpp"
 #include "foundation/io/AtomicFileWriter.hpp"
 #include "foundation/io/FileSystemUtils.hpp"
+#include "json/JsonMapper.hpp"
+#include "json/JsonOptions.hpp"
 
 namespace quorvane::cli::coverage {
 

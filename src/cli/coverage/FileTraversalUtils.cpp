@@ -3,9 +3,9 @@
 #include <optional>
 #include <system_error>
 
-#include "cli/shell/ExitHelper.hpp"
 #include "cli/coverage/TestwiseOptionMixin.hpp"
 #include "cli/logging/UserLogUtils.hpp"
+#include "cli/shell/ExitHelper.hpp"
 #include "foundation/io/FileSystemUtils.hpp"
 
 namespace quorvane::cli::coverage {

@@ -2,23 +2,23 @@
 
 #include <optional>
 
-#include "cli/shell/ExitHelper.hpp"
-#include "cli/shell/CommandOptions.hpp"
 #include "cli/coverage/FileTraversalUtils.hpp"
-#include "cli/shell/OutputPathCheck.hpp"
 #include "cli/coverage/ReportFileException.hpp"
 #include "cli/coverage/ReportFileParsing.hpp"
 #include "cli/coverage/ReportOptionsMixin.hpp"
 #include "cli/coverage/TestwiseCoverageReportGenerator.hpp"
 #include "cli/logging/UserLogUtils.hpp"
-#include "json/JsonUtils.hpp"
-#include "foundation/reflect/EnumTraits.hpp"
+#include "cli/shell/CommandOptions.hpp"
+#include "cli/shell/ExitHelper.hpp"
+#include "cli/shell/OutputPathCheck.hpp"
+#include "formats/ECoverageFormat.hpp"
 #include "foundation/errors/Exceptions.hpp"
 #include "foundation/io/AtomicFileWriter.hpp"
-#include "foundation/io/FileSystemUtils.hpp"
 #include "foundation/io/Base64OutputStream.hpp"
 #include "foundation/io/DeflaterOutputStream.hpp"
-#include "formats/ECoverageFormat.hpp"
+#include "foundation/io/FileSystemUtils.hpp"
+#include "foundation/reflect/EnumTraits.hpp"
+#include "json/JsonUtils.hpp"
 
 namespace quorvane::cli::coverage {
 

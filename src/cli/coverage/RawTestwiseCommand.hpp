@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/shell/ICommand.hpp"
 #include "cli/coverage/TestInput.hpp"
 #include "cli/coverage/TestwiseOptionMixin.hpp"
+#include "cli/shell/ICommand.hpp"
 #include "model/testwise/RawTestwiseReport.hpp"
 
 namespace quorvane::cli::coverage {

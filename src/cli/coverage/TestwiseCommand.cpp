@@ -2,11 +2,11 @@
 
 #include <filesystem>
 
-#include "cli/shell/CommandOptions.hpp"
-#include "cli/coverage/FileTraversalUtils.hpp"
-#include "cli/shell/OutputPathCheck.hpp"
 #include "cli/coverage/CoverageReportFileWriter.hpp"
+#include "cli/coverage/FileTraversalUtils.hpp"
 #include "cli/coverage/TestwiseCoverageReportGenerator.hpp"
+#include "cli/shell/CommandOptions.hpp"
+#include "cli/shell/OutputPathCheck.hpp"
 
 namespace quorvane::cli::coverage {
 

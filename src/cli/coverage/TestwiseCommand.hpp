@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cli/shell/ICommand.hpp"
 #include "cli/coverage/ReportOptionsMixin.hpp"
 #include "cli/coverage/TestwiseOptionMixin.hpp"
+#include "cli/shell/ICommand.hpp"
 
 namespace quorvane::cli::coverage {
 

@@ -2,22 +2,22 @@
 
 #include <system_error>
 
-#include "cli/shell/ExitHelper.hpp"
 #include "cli/coverage/ReportFileException.hpp"
 #include "cli/coverage/ReportFileParsing.hpp"
 #include "cli/logging/UserLogUtils.hpp"
+#include "cli/shell/ExitHelper.hpp"
+#include "formats/CoverageReportParserFactory.hpp"
+#include "foundation/errors/AssertionError.hpp"
+#include "foundation/errors/Exceptions.hpp"
+#include "foundation/io/EByteOrderMark.hpp"
+#include "foundation/io/FileSystemUtils.hpp"
+#include "foundation/io/TextDecoder.hpp"
+#include "foundation/reflect/EnumTraits.hpp"
+#include "foundation/text/StringUtils.hpp"
 #include "json/JsonMapper.hpp"
 #include "json/JsonOptions.hpp"
 #include "json/JsonSerializationException.hpp"
 #include "json/JsonUtils.hpp"
-#include "foundation/errors/AssertionError.hpp"
-#include "foundation/reflect/EnumTraits.hpp"
-#include "foundation/errors/Exceptions.hpp"
-#include "foundation/io/FileSystemUtils.hpp"
-#include "foundation/io/EByteOrderMark.hpp"
-#include "foundation/io/TextDecoder.hpp"
-#include "foundation/text/StringUtils.hpp"
-#include "formats/CoverageReportParserFactory.hpp"
 
 namespace quorvane::cli::coverage {
 

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "cli/coverage/TestInput.hpp"
+#include "formats/ECoverageFormat.hpp"
+#include "foundation/collections/InsertionOrderedMap.hpp"
+#include "foundation/reflect/RecordDescription.hpp"
 #include "model/CoverageInfoRetriever.hpp"
 #include "model/testwise/FileInfo.hpp"
 #include "model/testwise/TestInfo.hpp"
 #include "model/testwise/TestwiseCoverageReport.hpp"
-#include "foundation/collections/InsertionOrderedMap.hpp"
-#include "foundation/reflect/RecordDescription.hpp"
-#include "formats/ECoverageFormat.hpp"
 
 namespace quorvane::cli::coverage {
 

@@ -1,7 +1,7 @@
 #include "cli/coverage/TestwiseOptionMixin.hpp"
 
-#include "cli/shell/DocumentationPages.hpp"
 #include "cli/shell/CommandOptions.hpp"
+#include "cli/shell/DocumentationPages.hpp"
 
 namespace quorvane::cli::coverage {
 

@@ -9,9 +9,9 @@
 
 #include <spdlog/logger.h>
 
-#include "cli/shell/CommandLine.hpp"
 #include "cli/logging/ILoggingCategory.hpp"
 #include "cli/logging/LogLineFormatter.hpp"
+#include "cli/shell/CommandLine.hpp"
 #include "foundation/errors/Exceptions.hpp"
 #include "foundation/logging/LogCall.hpp"
 #include "foundation/logging/LoggerFactory.hpp"

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "cli/logging/CommandLineLoggerContext.hpp"
+#include "cli/logging/ILoggingOptions.hpp"
 #include "cli/shell/CommandLine.hpp"
 #include "cli/shell/ParseResult.hpp"
 #include "cli/shell/RunLast.hpp"
-#include "cli/logging/CommandLineLoggerContext.hpp"
-#include "cli/logging/ILoggingOptions.hpp"
 #include "foundation/logging/LogCall.hpp"
 #include "foundation/logging/LoggerFactory.hpp"
 

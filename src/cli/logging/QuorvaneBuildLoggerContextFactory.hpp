@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cli/logging/EQuorvaneBuildLoggingCategory.hpp"
 #include "cli/logging/CommandLineLoggerContext.hpp"
+#include "cli/logging/EQuorvaneBuildLoggingCategory.hpp"
 
 namespace quorvane::cli::logging {
 

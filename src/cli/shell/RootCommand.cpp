@@ -4,19 +4,19 @@
 
 #include "cli/binarysize/BinarySizeSubCommand.hpp"
 #include "cli/binarysize/ExtractBinarySizeCommand.hpp"
-#include "cli/coverage/CoverageSubCommand.hpp"
-#include "cli/shell/DocumentationPages.hpp"
-#include "cli/shell/ExitHelper.hpp"
-#include "cli/shell/ArgumentFileExpander.hpp"
-#include "cli/shell/ParameterException.hpp"
 #include "cli/coverage/CompactCommand.hpp"
+#include "cli/coverage/CoverageSubCommand.hpp"
 #include "cli/coverage/RawTestwiseCommand.hpp"
 #include "cli/coverage/TestwiseCommand.hpp"
 #include "cli/logging/ExecutionStrategy.hpp"
+#include "cli/shell/ArgumentFileExpander.hpp"
+#include "cli/shell/DocumentationPages.hpp"
+#include "cli/shell/ExitHelper.hpp"
+#include "cli/shell/ParameterException.hpp"
 #include "foundation/resources/Resource.hpp"
-#include "foundation/text/StringUtils.hpp"
 #include "foundation/system/SystemProperties.hpp"
 #include "foundation/system/SystemUtils.hpp"
+#include "foundation/text/StringUtils.hpp"
 
 namespace quorvane::cli::shell {
 

@@ -57,8 +57,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/shell/CommandLine.hpp"
 #include "cli/logging/QuorvaneBuildLoggingOptionsMixin.hpp"
+#include "cli/shell/CommandLine.hpp"
 
 namespace quorvane::cli::shell {
 

@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "foundation/errors/Exceptions.hpp"
-#include "foundation/logging/NamedLogger.hpp"
 #include "formats/ReportParserException.hpp"
 #include "formats/common/ReportLineNumbers.hpp"
 #include "formats/common/XmlReportUtils.hpp"
+#include "foundation/errors/Exceptions.hpp"
+#include "foundation/logging/NamedLogger.hpp"
 
 namespace quorvane::formats::clover {
 

@@ -4,9 +4,9 @@
 
 #include <spdlog/logger.h>
 
+#include "foundation/xml/OfflineSaxHandlerBase.hpp"
 #include "model/CoverageInfoRetriever.hpp"
 #include "model/ELineCoverage.hpp"
-#include "foundation/xml/OfflineSaxHandlerBase.hpp"
 
 namespace quorvane::formats::clover {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "foundation/text/StringUtils.hpp"
 #include "formats/clover/CloverReportHandler.hpp"
 #include "formats/common/XmlReportUtils.hpp"
+#include "foundation/text/StringUtils.hpp"
 
 namespace quorvane::formats::clover {
 

@@ -4,12 +4,12 @@
 #include <optional>
 #include <string>
 
-#include "model/ELineCoverage.hpp"
-#include "foundation/reflect/EnumUtils.hpp"
-#include "foundation/errors/Exceptions.hpp"
 #include "formats/ReportParserException.hpp"
 #include "formats/common/ReportLineNumbers.hpp"
 #include "formats/common/XmlReportUtils.hpp"
+#include "foundation/errors/Exceptions.hpp"
+#include "foundation/reflect/EnumUtils.hpp"
+#include "model/ELineCoverage.hpp"
 
 namespace quorvane::formats::cobertura {
 

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "model/CoverageInfoRetriever.hpp"
 #include "formats/cobertura/CoberturaReportHandlerBase.hpp"
+#include "model/CoverageInfoRetriever.hpp"
 
 namespace quorvane::formats::cobertura {
 

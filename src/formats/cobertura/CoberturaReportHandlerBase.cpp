@@ -4,8 +4,8 @@
 
 #include "foundation/logging/NamedLogger.hpp"
 #include "foundation/resources/Resource.hpp"
-#include "foundation/text/StringUtils.hpp"
 #include "foundation/text/DecimalNumberParser.hpp"
+#include "foundation/text/StringUtils.hpp"
 
 namespace quorvane::formats::cobertura {
 

@@ -5,8 +5,8 @@
 
 #include <spdlog/logger.h>
 
-#include "foundation/xml/OfflineSaxHandlerBase.hpp"
 #include "foundation/text/LinePattern.hpp"
+#include "foundation/xml/OfflineSaxHandlerBase.hpp"
 
 namespace quorvane::formats::cobertura {
 

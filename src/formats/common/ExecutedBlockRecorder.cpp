@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "foundation/text/DecimalNumberParser.hpp"
 #include "formats/common/LineCoverageUtils.hpp"
 #include "formats/common/ReportLineNumbers.hpp"
+#include "foundation/text/DecimalNumberParser.hpp"
 
 namespace quorvane::formats::common {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <system_error>
 
-#include "foundation/io/FileSystemUtils.hpp"
 #include "foundation/io/FileInputStream.hpp"
+#include "foundation/io/FileSystemUtils.hpp"
 
 namespace quorvane::formats::common {
 

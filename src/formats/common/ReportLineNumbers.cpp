@@ -1,8 +1,8 @@
 #include "formats/common/ReportLineNumbers.hpp"
 
+#include "formats/ReportParserException.hpp"
 #include "foundation/errors/Exceptions.hpp"
 #include "foundation/text/DecimalNumberParser.hpp"
-#include "formats/ReportParserException.hpp"
 
 namespace quorvane::formats::common {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "formats/common/ReportFilePieces.hpp"
-#include "foundation/xml/XMLUtils.hpp"
 #include "foundation/text/DecimalNumberParser.hpp"
+#include "foundation/xml/XMLUtils.hpp"
 
 namespace quorvane::formats::common {
 

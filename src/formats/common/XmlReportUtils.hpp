@@ -7,12 +7,12 @@
 #include <string_view>
 #include <utility>
 
+#include "formats/ReportParserException.hpp"
 #include "foundation/errors/Exceptions.hpp"
 #include "foundation/xml/Attributes.hpp"
 #include "foundation/xml/DefaultHandler.hpp"
 #include "foundation/xml/InputSource.hpp"
 #include "foundation/xml/XmlExceptions.hpp"
-#include "formats/ReportParserException.hpp"
 
 namespace quorvane::formats::common {
 

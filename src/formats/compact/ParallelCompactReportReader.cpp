@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "json/JsonUtils.hpp"
 #include "formats/compact/CompactEntryScanner.hpp"
 #include "formats/compact/EntryBatches.hpp"
-#include "formats/compact/QuorvaneCompactCoverageReportHandler.hpp"
 #include "formats/compact/QuorvaneCompactCoverageReport.hpp"
+#include "formats/compact/QuorvaneCompactCoverageReportHandler.hpp"
+#include "json/JsonUtils.hpp"
 
 namespace quorvane::formats::compact {
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "model/CoverageInfoRetriever.hpp"
 #include "formats/compact/EntryBatches.hpp"
+#include "model/CoverageInfoRetriever.hpp"
 
 namespace quorvane::formats::compact {
 

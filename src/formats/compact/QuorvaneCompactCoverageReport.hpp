@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "model/CoverageProbeBase.hpp"
-#include "model/ProbeCoverageInfo.hpp"
 #include "foundation/lines/CompactLines.hpp"
 #include "foundation/reflect/RecordDescription.hpp"
+#include "model/CoverageProbeBase.hpp"
+#include "model/ProbeCoverageInfo.hpp"
 
 namespace quorvane::formats::compact {
 

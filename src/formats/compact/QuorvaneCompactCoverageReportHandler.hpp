@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "model/CoverageInfoRetriever.hpp"
 #include "formats/compact/QuorvaneCompactCoverageReport.hpp"
+#include "model/CoverageInfoRetriever.hpp"
 
 namespace quorvane::formats::compact {
 

@@ -3,17 +3,17 @@
 #include <exception>
 #include <optional>
 
+#include "formats/ReportParserException.hpp"
+#include "formats/compact/ParallelCompactReportReader.hpp"
+#include "formats/compact/QuorvaneCompactCoverageReport.hpp"
+#include "formats/compact/QuorvaneCompactCoverageReportHandler.hpp"
+#include "formats/compact/ReportFileJsonSource.hpp"
+#include "foundation/io/FileInputStream.hpp"
+#include "foundation/io/FileSystemUtils.hpp"
 #include "json/JsonCodec.hpp"
 #include "json/JsonParser.hpp"
 #include "json/JsonSerializationException.hpp"
 #include "json/JsonUtils.hpp"
-#include "formats/ReportParserException.hpp"
-#include "foundation/io/FileSystemUtils.hpp"
-#include "foundation/io/FileInputStream.hpp"
-#include "formats/compact/ParallelCompactReportReader.hpp"
-#include "formats/compact/QuorvaneCompactCoverageReportHandler.hpp"
-#include "formats/compact/ReportFileJsonSource.hpp"
-#include "formats/compact/QuorvaneCompactCoverageReport.hpp"
 
 namespace quorvane::formats::compact {
 

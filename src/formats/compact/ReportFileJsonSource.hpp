@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "json/JsonInputSource.hpp"
 #include "foundation/io/FileInputStream.hpp"
 #include "foundation/io/InputStreamReader.hpp"
+#include "json/JsonInputSource.hpp"
 
 namespace quorvane::formats::compact {
 

@@ -3,16 +3,16 @@
 
 #include <spdlog/logger.h>
 
-#include "model/DecisionProbeConfiguration.hpp"
-#include "model/McDcCondition.hpp"
-#include "model/SimpleStatementCoverageProbe.hpp"
+#include "formats/ctc/CtcReportHelper.hpp"
+#include "formats/ctc/InvalidCtcCoverageFileException.hpp"
 #include "foundation/errors/BraskAssert.hpp"
 #include "foundation/lines/CompactLines.hpp"
 #include "foundation/logging/NamedLogger.hpp"
-#include "foundation/text/StringUtils.hpp"
-#include "formats/ctc/CtcReportHelper.hpp"
-#include "formats/ctc/InvalidCtcCoverageFileException.hpp"
 #include "foundation/text/LinePattern.hpp"
+#include "foundation/text/StringUtils.hpp"
+#include "model/DecisionProbeConfiguration.hpp"
+#include "model/McDcCondition.hpp"
+#include "model/SimpleStatementCoverageProbe.hpp"
 
 namespace quorvane::formats::ctc {
 

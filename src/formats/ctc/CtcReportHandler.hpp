@@ -7,15 +7,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "formats/ctc/ProbeAttributes.hpp"
+#include "formats/ctc/ProbeInfo.hpp"
+#include "formats/ctc/ProcessedLines.hpp"
+#include "foundation/xml/DefaultHandler.hpp"
 #include "model/CoverageInfoRetriever.hpp"
 #include "model/CoverageProbeBase.hpp"
 #include "model/DecisionProbe.hpp"
 #include "model/ELineCoverage.hpp"
 #include "model/LineCoverageInfo.hpp"
-#include "foundation/xml/DefaultHandler.hpp"
-#include "formats/ctc/ProbeAttributes.hpp"
-#include "formats/ctc/ProbeInfo.hpp"
-#include "formats/ctc/ProcessedLines.hpp"
 
 namespace quorvane::formats::ctc {
 

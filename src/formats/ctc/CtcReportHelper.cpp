@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <limits>
 
+#include "formats/common/ReportLineNumbers.hpp"
 #include "foundation/reflect/EnumUtils.hpp"
 #include "foundation/text/DecimalNumberParser.hpp"
-#include "formats/common/ReportLineNumbers.hpp"
 
 namespace quorvane::formats::ctc {
 

@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "model/ELineCoverage.hpp"
 #include "formats/ctc/ProbeInfo.hpp"
+#include "model/ELineCoverage.hpp"
 
 namespace quorvane::formats::ctc {
 

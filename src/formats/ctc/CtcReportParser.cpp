@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "formats/ctc/CtcReportHandler.hpp"
 #include "formats/common/XmlReportUtils.hpp"
+#include "formats/ctc/CtcReportHandler.hpp"
 
 namespace quorvane::formats::ctc {
 

@@ -5,12 +5,12 @@
 
 #include <spdlog/logger.h>
 
+#include "formats/common/XmlReportUtils.hpp"
+#include "formats/dotcover/DotCoverXmlHandler.hpp"
 #include "foundation/errors/Exceptions.hpp"
 #include "foundation/resources/Resource.hpp"
 #include "foundation/xml/OfflineSaxHandlerBase.hpp"
 #include "foundation/xml/XMLUtils.hpp"
-#include "formats/dotcover/DotCoverXmlHandler.hpp"
-#include "formats/common/XmlReportUtils.hpp"
 
 namespace quorvane::formats::dotcover {
 

@@ -1,8 +1,8 @@
 #include "formats/dotcover/DotCoverXmlHandler.hpp"
 
+#include "formats/common/ReportLineNumbers.hpp"
 #include "foundation/errors/BraskAssert.hpp"
 #include "foundation/lines/CompactLines.hpp"
-#include "formats/common/ReportLineNumbers.hpp"
 
 namespace quorvane::formats::dotcover {
 

@@ -7,9 +7,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/xml/OfflineSaxHandlerBase.hpp"
 #include "model/CoverageInfoRetriever.hpp"
 #include "model/ELineCoverage.hpp"
-#include "foundation/xml/OfflineSaxHandlerBase.hpp"
 
 namespace quorvane::formats::dotcover {
 

@@ -4,12 +4,12 @@
 #include <limits>
 #include <string>
 
-#include "foundation/errors/HalvenotException.hpp"
-#include "foundation/text/StringUtils.hpp"
 #include "formats/ReportParserException.hpp"
-#include "foundation/text/DecimalNumberParser.hpp"
 #include "formats/common/ReportLineNumbers.hpp"
 #include "formats/common/ReportLines.hpp"
+#include "foundation/errors/HalvenotException.hpp"
+#include "foundation/text/DecimalNumberParser.hpp"
+#include "foundation/text/StringUtils.hpp"
 
 namespace quorvane::formats::gcov {
 

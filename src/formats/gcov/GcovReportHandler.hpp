@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "model/CoverageInfoRetriever.hpp"
 #include "foundation/lines/CompactLines.hpp"
 #include "foundation/text/LineSplitter.hpp"
+#include "model/CoverageInfoRetriever.hpp"
 
 namespace quorvane::formats::gcov {
 

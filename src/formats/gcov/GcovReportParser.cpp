@@ -1,9 +1,9 @@
 #include "formats/gcov/GcovReportParser.hpp"
 
-#include "foundation/errors/HalvenotException.hpp"
 #include "formats/ReportParserException.hpp"
 #include "formats/common/ReportFilePieces.hpp"
 #include "formats/gcov/GcovReportHandler.hpp"
+#include "foundation/errors/HalvenotException.hpp"
 
 namespace quorvane::formats::gcov {
 

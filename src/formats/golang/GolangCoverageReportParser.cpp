@@ -4,10 +4,10 @@
 
 #include <spdlog/logger.h>
 
-#include "foundation/text/StringUtils.hpp"
 #include "formats/common/LineFieldReader.hpp"
 #include "formats/common/ReportFilePieces.hpp"
 #include "formats/common/ReportLines.hpp"
+#include "foundation/text/StringUtils.hpp"
 
 namespace quorvane::formats::golang {
 

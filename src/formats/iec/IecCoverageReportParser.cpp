@@ -5,12 +5,12 @@
 
 #include <spdlog/logger.h>
 
-#include "foundation/text/LineSplitter.hpp"
-#include "foundation/text/StringUtils.hpp"
 #include "formats/common/ExecutedBlockRecorder.hpp"
 #include "formats/common/LineFieldReader.hpp"
 #include "formats/common/ReportFilePieces.hpp"
 #include "formats/common/ReportLines.hpp"
+#include "foundation/text/LineSplitter.hpp"
+#include "foundation/text/StringUtils.hpp"
 
 namespace quorvane::formats::iec {
 

@@ -4,13 +4,13 @@
 #include <optional>
 #include <string>
 
-#include "model/ELineCoverage.hpp"
-#include "foundation/errors/Exceptions.hpp"
-#include "foundation/text/StringUtils.hpp"
-#include "foundation/text/UnicodeUtils.hpp"
 #include "formats/ReportParserException.hpp"
 #include "formats/common/ReportFilePieces.hpp"
 #include "formats/jacoco/JacocoReportScanner.hpp"
+#include "foundation/errors/Exceptions.hpp"
+#include "foundation/text/StringUtils.hpp"
+#include "foundation/text/UnicodeUtils.hpp"
+#include "model/ELineCoverage.hpp"
 
 namespace quorvane::formats::jacoco {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "formats/common/ReportLineNumbers.hpp"
 #include "formats/jacoco/XmlNameUnescaper.hpp"
 #include "foundation/text/DecimalNumberParser.hpp"
-#include "formats/common/ReportLineNumbers.hpp"
 
 namespace quorvane::formats::jacoco {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "foundation/errors/Exceptions.hpp"
 #include "formats/jlink/CsvReaderException.hpp"
+#include "foundation/errors/Exceptions.hpp"
 
 namespace quorvane::formats::jlink {
 

@@ -7,14 +7,14 @@
 
 #include <spdlog/logger.h>
 
-#include "model/ELineCoverage.hpp"
-#include "model/LineCoverageInfo.hpp"
-#include "foundation/errors/Exceptions.hpp"
 #include "formats/ReportParserException.hpp"
-#include "formats/jlink/CsvReaderException.hpp"
-#include "foundation/text/DecimalNumberParser.hpp"
 #include "formats/common/ReportFilePieces.hpp"
 #include "formats/common/ReportLineNumbers.hpp"
+#include "formats/jlink/CsvReaderException.hpp"
+#include "foundation/errors/Exceptions.hpp"
+#include "foundation/text/DecimalNumberParser.hpp"
+#include "model/ELineCoverage.hpp"
+#include "model/LineCoverageInfo.hpp"
 
 namespace quorvane::formats::jlink {
 

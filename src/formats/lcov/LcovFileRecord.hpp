@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/LineCoverageInfo.hpp"
 #include "foundation/lines/CompactLines.hpp"
+#include "model/LineCoverageInfo.hpp"
 
 namespace quorvane::formats::lcov {
 

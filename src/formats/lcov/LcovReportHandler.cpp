@@ -4,12 +4,12 @@
 
 #include <spdlog/logger.h>
 
-#include "foundation/logging/NamedLogger.hpp"
-#include "formats/lcov/LcovRecordScanner.hpp"
 #include "formats/ReportParserException.hpp"
-#include "foundation/text/DecimalNumberParser.hpp"
 #include "formats/common/ReportLineNumbers.hpp"
 #include "formats/common/ReportLines.hpp"
+#include "formats/lcov/LcovRecordScanner.hpp"
+#include "foundation/logging/NamedLogger.hpp"
+#include "foundation/text/DecimalNumberParser.hpp"
 
 namespace quorvane::formats::lcov {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "model/CoverageInfoRetriever.hpp"
 #include "formats/lcov/LcovFileRecord.hpp"
+#include "model/CoverageInfoRetriever.hpp"
 
 namespace quorvane::formats::lcov {
 

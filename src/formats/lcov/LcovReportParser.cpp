@@ -1,7 +1,7 @@
 #include "formats/lcov/LcovReportParser.hpp"
 
-#include "formats/lcov/LcovReportHandler.hpp"
 #include "formats/common/ReportFilePieces.hpp"
+#include "formats/lcov/LcovReportHandler.hpp"
 
 namespace quorvane::formats::lcov {
 

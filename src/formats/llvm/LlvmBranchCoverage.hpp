@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/llvm/PositionalJsonArrayCodec.hpp"
+#include "foundation/lines/CompactLines.hpp"
 #include "json/JsonCodec.hpp"
 #include "model/LineCoverageInfo.hpp"
-#include "foundation/lines/CompactLines.hpp"
-#include "formats/llvm/PositionalJsonArrayCodec.hpp"
 
 namespace quorvane::formats::llvm {
 

@@ -3,15 +3,15 @@
 #include <memory>
 #include <vector>
 
-#include "json/JsonSerializationException.hpp"
-#include "json/JsonUtils.hpp"
-#include "json/NullableFieldValidator.hpp"
-#include "foundation/text/StringUtils.hpp"
 #include "formats/ReportParserException.hpp"
 #include "formats/compact/ReportFileJsonSource.hpp"
 #include "formats/llvm/LlvmEntryScanner.hpp"
 #include "foundation/io/FileInputStream.hpp"
 #include "foundation/io/FileSystemUtils.hpp"
+#include "foundation/text/StringUtils.hpp"
+#include "json/JsonSerializationException.hpp"
+#include "json/JsonUtils.hpp"
+#include "json/NullableFieldValidator.hpp"
 
 namespace quorvane::formats::llvm {
 

@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/reflect/EnumTraits.hpp"
-#include "foundation/reflect/RecordDescription.hpp"
 #include "formats/CoverageReportParserBase.hpp"
 #include "formats/compact/EntryBatches.hpp"
 #include "formats/llvm/LlvmBranchCoverage.hpp"
 #include "formats/llvm/LlvmSegmentCoverage.hpp"
+#include "foundation/reflect/EnumTraits.hpp"
+#include "foundation/reflect/RecordDescription.hpp"
 
 namespace quorvane::formats::llvm {
 

@@ -3,8 +3,8 @@
 #include <limits>
 #include <string>
 
-#include "json/JsonScalarConversions.hpp"
 #include "foundation/errors/Exceptions.hpp"
+#include "json/JsonScalarConversions.hpp"
 
 namespace quorvane::formats::llvm {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "json/JsonCodec.hpp"
 #include "foundation/errors/Exceptions.hpp"
+#include "json/JsonCodec.hpp"
 
 namespace quorvane::formats::llvm {
 

@@ -5,15 +5,15 @@
 #include <optional>
 #include <string>
 
-#include "model/ELineCoverage.hpp"
-#include "foundation/text/LineSplitter.hpp"
-#include "foundation/text/StringUtils.hpp"
-#include "foundation/text/DecimalNumberParser.hpp"
 #include "formats/common/LineCoverageUtils.hpp"
-#include "foundation/text/LinePattern.hpp"
 #include "formats/common/ReportFilePieces.hpp"
 #include "formats/common/ReportLineNumbers.hpp"
 #include "formats/common/ReportLines.hpp"
+#include "foundation/text/DecimalNumberParser.hpp"
+#include "foundation/text/LinePattern.hpp"
+#include "foundation/text/LineSplitter.hpp"
+#include "foundation/text/StringUtils.hpp"
+#include "model/ELineCoverage.hpp"
 
 namespace quorvane::formats::simple {
 

@@ -7,13 +7,13 @@
 
 #include <spdlog/logger.h>
 
-#include "model/ELineCoverage.hpp"
-#include "model/LineCoverageInfo.hpp"
-#include "foundation/xml/DefaultHandler.hpp"
 #include "formats/ReportParserException.hpp"
 #include "formats/common/ReportLineNumbers.hpp"
 #include "formats/common/ReportLines.hpp"
 #include "formats/common/XmlReportUtils.hpp"
+#include "foundation/xml/DefaultHandler.hpp"
+#include "model/ELineCoverage.hpp"
+#include "model/LineCoverageInfo.hpp"
 
 namespace quorvane::formats::trace32 {
 

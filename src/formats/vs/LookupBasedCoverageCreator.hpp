@@ -4,10 +4,10 @@
 #include <string>
 #include <unordered_map>
 
+#include "foundation/collections/InsertionOrderedMap.hpp"
 #include "model/CoverageInfoRetriever.hpp"
 #include "model/ELineCoverage.hpp"
 #include "model/LineCoverageInfo.hpp"
-#include "foundation/collections/InsertionOrderedMap.hpp"
 
 namespace quorvane::formats::vs {
 

@@ -3,12 +3,12 @@
 #include <optional>
 #include <string>
 
-#include "formats/vs/LookupBasedCoverageCreator.hpp"
-#include "foundation/reflect/EnumValueMap.hpp"
-#include "foundation/errors/Exceptions.hpp"
-#include "foundation/xml/DefaultHandler.hpp"
 #include "formats/common/ReportLineNumbers.hpp"
 #include "formats/common/XmlReportUtils.hpp"
+#include "formats/vs/LookupBasedCoverageCreator.hpp"
+#include "foundation/errors/Exceptions.hpp"
+#include "foundation/reflect/EnumValueMap.hpp"
+#include "foundation/xml/DefaultHandler.hpp"
 
 namespace quorvane::formats::vs {
 

@@ -3,9 +3,9 @@
 #include <array>
 #include <string_view>
 
-#include "model/ELineCoverage.hpp"
-#include "foundation/reflect/EnumTraits.hpp"
 #include "formats/common/XmlCoverageReportParser.hpp"
+#include "foundation/reflect/EnumTraits.hpp"
+#include "model/ELineCoverage.hpp"
 
 namespace quorvane::formats::vs {
 

@@ -2,13 +2,13 @@
 
 #include <spdlog/logger.h>
 
-#include "foundation/text/LineSplitter.hpp"
-#include "foundation/text/StringUtils.hpp"
-#include "foundation/text/DecimalNumberParser.hpp"
 #include "formats/common/LineFieldReader.hpp"
 #include "formats/common/ReportFilePieces.hpp"
 #include "formats/common/ReportLineNumbers.hpp"
 #include "formats/common/ReportLines.hpp"
+#include "foundation/text/DecimalNumberParser.hpp"
+#include "foundation/text/LineSplitter.hpp"
+#include "foundation/text/StringUtils.hpp"
 
 namespace quorvane::formats::xcode {
 

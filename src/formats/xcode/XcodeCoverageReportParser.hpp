@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "model/ELineCoverage.hpp"
 #include "formats/CoverageReportParserBase.hpp"
+#include "model/ELineCoverage.hpp"
 
 namespace quorvane::formats::xcode {
 

@@ -7,8 +7,8 @@
 #include <type_traits>
 #include <unordered_set>
 
-#include "foundation/errors/BraskAssert.hpp"
 #include "foundation/collections/CollectionMap.hpp"
+#include "foundation/errors/BraskAssert.hpp"
 #include "foundation/reflect/EnumTraits.hpp"
 
 namespace quorvane::foundation::collections {

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string_view>
 
-#include "foundation/reflect/EnumTraits.hpp"
 #include "foundation/io/ETextEncoding.hpp"
+#include "foundation/reflect/EnumTraits.hpp"
 
 namespace quorvane::foundation::io {
 

@@ -1,8 +1,8 @@
 #include "foundation/resources/Resource.hpp"
 
 #include "foundation/errors/BraskAssert.hpp"
-#include "foundation/io/FileSystemUtils.hpp"
 #include "foundation/io/ByteArrayInputStream.hpp"
+#include "foundation/io/FileSystemUtils.hpp"
 #include "foundation/resources/ResourceException.hpp"
 #include "foundation/resources/ResourceUtils.hpp"
 #include "foundation/text/StringUtils.hpp"

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/text/Color.hpp"
 #include "foundation/reflect/EnumTraits.hpp"
+#include "foundation/text/Color.hpp"
 
 namespace quorvane::foundation::text {
 

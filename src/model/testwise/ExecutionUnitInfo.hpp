@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "model/testwise/ETestExecutionResult.hpp"
-#include "model/testwise/TestInfo.hpp"
 #include "foundation/lines/CompactLines.hpp"
 #include "foundation/reflect/RecordDescription.hpp"
+#include "model/testwise/ETestExecutionResult.hpp"
+#include "model/testwise/TestInfo.hpp"
 
 namespace quorvane::model::testwise {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "model/testwise/FileCoverage.hpp"
 #include "foundation/reflect/RecordDescription.hpp"
+#include "model/testwise/FileCoverage.hpp"
 
 namespace quorvane::model::testwise {
 

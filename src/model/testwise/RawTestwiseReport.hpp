@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "model/testwise/TestInfo.hpp"
 #include "foundation/reflect/RecordDescription.hpp"
+#include "model/testwise/TestInfo.hpp"
 
 namespace quorvane::model::testwise {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "foundation/lines/CompactLines.hpp"
+#include "foundation/reflect/RecordDescription.hpp"
 #include "model/testwise/ETestExecutionResult.hpp"
 #include "model/testwise/PathCoverage.hpp"
 #include "model/testwise/TestParameter.hpp"
-#include "foundation/lines/CompactLines.hpp"
-#include "foundation/reflect/RecordDescription.hpp"
 
 namespace quorvane::model::testwise {
 

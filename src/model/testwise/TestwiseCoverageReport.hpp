@@ -4,10 +4,10 @@
 #include <optional>
 #include <vector>
 
+#include "foundation/reflect/RecordDescription.hpp"
 #include "model/testwise/ExecutionUnitInfo.hpp"
 #include "model/testwise/FileInfo.hpp"
 #include "model/testwise/TestInfo.hpp"
-#include "foundation/reflect/RecordDescription.hpp"
 
 namespace quorvane::model::testwise {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/io/ByteArrayInputStream.hpp"
 #include "foundation/errors/Exceptions.hpp"
+#include "foundation/io/ByteArrayInputStream.hpp"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/io/ByteArrayInputStream.hpp"
 #include "binarysize/dwarf/DwarfDumpParser.hpp"
 #include "binarysize/dwarf/DwarfSymbolCollector.hpp"
+#include "foundation/io/ByteArrayInputStream.hpp"
 #include "foundation/reflect/EnumTraits.hpp"
 
 namespace {

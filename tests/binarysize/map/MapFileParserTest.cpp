@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "json/JsonUtils.hpp"
-#include "foundation/io/ByteArrayInputStream.hpp"
 #include "foundation/errors/Exceptions.hpp"
+#include "foundation/io/ByteArrayInputStream.hpp"
+#include "json/JsonUtils.hpp"
 
 namespace {
 

@@ -9,10 +9,10 @@
 
 #include "cli/coverage/CompactCommand.hpp"
 #include "cli/coverage/CompactCoverageConverter.hpp"
-#include "foundation/errors/Exceptions.hpp"
-#include "foundation/io/FileSystemUtils.hpp"
 #include "formats/CoverageReportParserFactory.hpp"
 #include "formats/LineParserTestSupport.hpp"
+#include "foundation/errors/Exceptions.hpp"
+#include "foundation/io/FileSystemUtils.hpp"
 #include "json/JsonUtils.hpp"
 #include "support/CoverageCommandRun.hpp"
 #include "support/DirectoryListing.hpp"

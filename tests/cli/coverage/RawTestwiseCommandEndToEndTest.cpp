@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/io/FileSystemUtils.hpp"
 #include "foundation/io/CompressedTextDecoding.hpp"
+#include "foundation/io/FileSystemUtils.hpp"
 #include "support/CoverageCommandRun.hpp"
 #include "support/ProcessRunner.hpp"
 #include "support/TemporaryDirectory.hpp"

@@ -6,9 +6,9 @@
 #include <stdexcept>
 
 #include "cli/coverage/ReportFileException.hpp"
+#include "formats/ReportParserException.hpp"
 #include "foundation/errors/AssertionError.hpp"
 #include "foundation/errors/BraskAssert.hpp"
-#include "formats/ReportParserException.hpp"
 #include "support/TemporaryDirectory.hpp"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <regex>
 
-#include "cli/shell/ExitHelper.hpp"
 #include "cli/coverage/FileTraversalUtils.hpp"
+#include "cli/shell/ExitHelper.hpp"
 #include "json/JsonSerializationException.hpp"
 #include "json/LineRangeSerializer.hpp"
 #include "support/TemporaryDirectory.hpp"

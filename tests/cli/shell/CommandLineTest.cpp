@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/shell/ExitHelper.hpp"
-#include "cli/shell/CommandOptions.hpp"
 #include "cli/coverage/ReportOptionsMixin.hpp"
+#include "cli/shell/CommandOptions.hpp"
+#include "cli/shell/ExitHelper.hpp"
+#include "formats/ECoverageFormat.hpp"
 #include "foundation/errors/AssertionError.hpp"
 #include "foundation/errors/Exceptions.hpp"
-#include "formats/ECoverageFormat.hpp"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include <string>
 
+#include "formats/ReportParserException.hpp"
+#include "formats/common/ReportFilePieces.hpp"
+#include "formats/compact/CompactRegistryDescription.hpp"
 #include "foundation/errors/AssertionError.hpp"
 #include "foundation/io/FileSystemUtils.hpp"
 #include "foundation/text/StringUtils.hpp"
-#include "formats/ReportParserException.hpp"
-#include "formats/compact/CompactRegistryDescription.hpp"
-#include "formats/common/ReportFilePieces.hpp"
 #include "support/TemporaryDirectory.hpp"
 
 namespace {

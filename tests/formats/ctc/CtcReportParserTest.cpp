@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "model/DecisionProbe.hpp"
-#include "model/SimpleStatementCoverageProbe.hpp"
-#include "foundation/errors/AssertionError.hpp"
-#include "foundation/errors/Exceptions.hpp"
 #include "formats/LineParserTestSupport.hpp"
 #include "formats/ReportParserException.hpp"
+#include "foundation/errors/AssertionError.hpp"
+#include "foundation/errors/Exceptions.hpp"
+#include "model/DecisionProbe.hpp"
+#include "model/SimpleStatementCoverageProbe.hpp"
 #include "support/LogCapture.hpp"
 
 namespace {

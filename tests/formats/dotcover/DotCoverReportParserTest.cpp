@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "foundation/errors/AssertionError.hpp"
-#include "foundation/errors/Exceptions.hpp"
 #include "formats/ReportParserException.hpp"
 #include "formats/XmlReportParserTestSupport.hpp"
+#include "foundation/errors/AssertionError.hpp"
+#include "foundation/errors/Exceptions.hpp"
 
 namespace {
 

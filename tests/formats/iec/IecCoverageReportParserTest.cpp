@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/errors/Exceptions.hpp"
 #include "formats/LineParserTestSupport.hpp"
+#include "foundation/errors/Exceptions.hpp"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "foundation/errors/Exceptions.hpp"
 #include "formats/ReportParserException.hpp"
 #include "formats/XmlReportParserTestSupport.hpp"
+#include "foundation/errors/Exceptions.hpp"
 
 namespace {
 

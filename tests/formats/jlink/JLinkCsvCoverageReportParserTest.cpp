@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "foundation/errors/Exceptions.hpp"
 #include "formats/LineParserTestSupport.hpp"
 #include "formats/ReportParserException.hpp"
 #include "formats/jlink/CsvReaderException.hpp"
+#include "foundation/errors/Exceptions.hpp"
 #include "support/LogCapture.hpp"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <sstream>
 #include <string>
 
-#include "foundation/errors/Exceptions.hpp"
 #include "formats/LineParserTestSupport.hpp"
 #include "formats/ReportParserException.hpp"
 #include "formats/common/ReportFilePieces.hpp"
+#include "foundation/errors/Exceptions.hpp"
 #include "support/TemporaryDirectory.hpp"
 #include "support/TextInPieces.hpp"
 

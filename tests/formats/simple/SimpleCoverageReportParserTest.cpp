@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "foundation/errors/Exceptions.hpp"
-#include "foundation/io/FileSystemUtils.hpp"
-#include "foundation/text/StringUtils.hpp"
 #include "formats/CoverageReportParserFactory.hpp"
 #include "formats/ReportParserException.hpp"
 #include "formats/common/ReportFilePieces.hpp"
+#include "foundation/errors/Exceptions.hpp"
+#include "foundation/io/FileSystemUtils.hpp"
+#include "foundation/text/StringUtils.hpp"
 #include "support/TemporaryDirectory.hpp"
 
 namespace {

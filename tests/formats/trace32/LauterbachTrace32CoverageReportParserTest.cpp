@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "foundation/errors/Exceptions.hpp"
 #include "formats/LineParserTestSupport.hpp"
 #include "formats/ReportParserException.hpp"
+#include "foundation/errors/Exceptions.hpp"
 #include "support/LogCapture.hpp"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "foundation/errors/Exceptions.hpp"
-#include "foundation/io/FileSystemUtils.hpp"
 #include "formats/ReportParserException.hpp"
 #include "formats/XmlReportParserTestSupport.hpp"
+#include "foundation/errors/Exceptions.hpp"
+#include "foundation/io/FileSystemUtils.hpp"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/lines/CompactLines.hpp"
 #include "foundation/errors/Exceptions.hpp"
+#include "foundation/lines/CompactLines.hpp"
 #include "foundation/lines/LineRangeStringParser.hpp"
 
 namespace {
