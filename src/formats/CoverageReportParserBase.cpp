@@ -14,15 +14,15 @@ spdlog::logger& CoverageReportParserBase::logger() {
 void CoverageReportParserBase::parseCoverageReportFile(const std::filesystem::path& file,
                                                        quorvane::model::CoverageInfoRetriever& retriever) {
     if (quorvane::formats::common::ReportFilePieces::isWorthReadingInPieces(file)) {
-        parseCoverageReportPieces(file, retriever);
+        parseCoverageReportPieces(quorvane::formats::common::ReportFilePieces(file), retriever);
     } else {
         parseWholeReportFile(file, retriever);
     }
 }
 
-void CoverageReportParserBase::parseCoverageReportPieces(const std::filesystem::path& file,
+void CoverageReportParserBase::parseCoverageReportPieces(const quorvane::formats::common::ReportFilePieces& report,
                                                          quorvane::model::CoverageInfoRetriever& retriever) {
-    parseWholeReportFile(file, retriever);
+    parseWholeReportFile(report.file(), retriever);
 }
 
 void CoverageReportParserBase::parseWholeReportFile(const std::filesystem::path& file,

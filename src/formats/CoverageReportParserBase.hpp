@@ -6,6 +6,7 @@
 
 #include <spdlog/logger.h>
 
+#include "formats/common/ReportFilePieces.hpp"
 #include "model/CoverageInfoRetriever.hpp"
 
 namespace quorvane::formats {
@@ -35,15 +36,15 @@ public:
      */
     void parseCoverageReportFile(const std::filesystem::path& file, quorvane::model::CoverageInfoRetriever& retriever);
 
-protected:
     /**
-     * Adds the coverage of a large report file with the result of parseCoverageReport on its
-     * whole text. By default the file is read whole; a parser overrides this with a read
-     * in pieces (ReportFilePieces).
+     * Adds the coverage of a report file read in pieces, with the result of parseCoverageReport
+     * on its whole text. By default the file is read whole; a parser that can overrides this
+     * with a read of the pieces, so that it never holds the file whole.
      */
-    virtual void parseCoverageReportPieces(const std::filesystem::path& file,
+    virtual void parseCoverageReportPieces(const quorvane::formats::common::ReportFilePieces& report,
                                            quorvane::model::CoverageInfoRetriever& retriever);
 
+protected:
     /** Decodes the whole file and hands it to parseCoverageReport. */
     void parseWholeReportFile(const std::filesystem::path& file, quorvane::model::CoverageInfoRetriever& retriever);
 

@@ -1,9 +1,16 @@
 // Large reports are read from their files in pieces; the result must be that of a whole read.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "formats/LineParserTestSupport.hpp"
+#include "foundation/errors/Throwable.hpp"
+#include "foundation/io/FileSystemUtils.hpp"
+#include "foundation/reflect/EnumTraits.hpp"
+#include "foundation/text/StringUtils.hpp"
 #include "formats/common/ReportFilePieces.hpp"
 #include "support/TemporaryDirectory.hpp"
 
@@ -80,6 +87,58 @@ TEST(LargeReportFileTest, PiecewiseReadGivesTheWholeReadResult) {
             EXPECT_EQ(expected.find("P= "), std::string::npos) << "every file has partially covered lines";
         }
         EXPECT_EQ(parsedFromFile(format, file), expected);
+    }
+}
+
+/** The registry of a report file read in pieces of the given size, or the error it fails with. */
+std::string parsedInPieces(ECoverageFormat format, const std::filesystem::path& file, std::size_t pieceSize) {
+    CoverageInfoRetriever retriever;
+    try {
+        quorvane::formats::CoverageReportParserFactory::createParser(format)->parseCoverageReportPieces(
+            ReportFilePieces(file, pieceSize), retriever);
+    } catch (const quorvane::foundation::errors::Throwable& failure) {
+        return failure.toString();
+    }
+    return describe(retriever);
+}
+
+std::string parsedWhole(ECoverageFormat format, const std::filesystem::path& file) {
+    CoverageInfoRetriever retriever;
+    try {
+        // Decoded as a whole read decodes it: byte-order mark, U+FFFD for malformed bytes.
+        std::string text = quorvane::foundation::text::StringUtils::bytesToString(
+            quorvane::foundation::io::FileSystemUtils::readFileBinary(file));
+        quorvane::formats::CoverageReportParserFactory::createParser(format)->parseCoverageReport(text, retriever);
+    } catch (const quorvane::foundation::errors::Throwable& failure) {
+        return failure.toString();
+    }
+    return describe(retriever);
+}
+
+// Pieces of a few bytes end inside every name, number, tag and line end of a real report: the
+// result, or the failure, must still be that of the whole read.
+TEST(LargeReportFileTest, EveryFixtureReadInSmallPiecesGivesTheWholeReadResult) {
+    std::vector<std::pair<ECoverageFormat, std::filesystem::path>> reports;
+    for (ECoverageFormat format : quorvane::foundation::reflect::enumValues<ECoverageFormat>()) {
+        std::string name(quorvane::foundation::reflect::enumName(format));
+        for (const auto& folder : {sourceDirectory() / "tests" / "fixtures" / name, thirdPartyCorpus(name)}) {
+            std::error_code ignored;
+            if (!std::filesystem::is_directory(folder, ignored)) {
+                continue;
+            }
+            for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+                if (entry.is_regular_file() && entry.path().extension() != ".md" && entry.path().extension() != ".sh") {
+                    reports.emplace_back(format, entry.path());
+                }
+            }
+        }
+    }
+    ASSERT_GE(reports.size(), 20U);
+    for (const auto& [format, file] : reports) {
+        std::string whole = parsedWhole(format, file);
+        for (std::size_t pieceSize : {std::size_t{1}, std::size_t{7}, std::size_t{100}, std::size_t{4096}}) {
+            EXPECT_EQ(parsedInPieces(format, file, pieceSize), whole) << file << " in pieces of " << pieceSize;
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 #include "formats/common/ReportFilePieces.hpp"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <system_error>
 
 #include "foundation/io/FileInputStream.hpp"
@@ -21,49 +23,52 @@ bool ReportFilePieces::isWorthReadingInPieces(const std::filesystem::path& file)
     return !error && size >= PIECEWISE_THRESHOLD;
 }
 
-void ReportFilePieces::forEachPiece(const std::filesystem::path& file,
-                                    const std::function<void(std::string_view)>& consume) {
-    FileInputStream stream(file);
+ReportFilePieces::ReportFilePieces(std::filesystem::path file, std::size_t pieceSize)
+    : file_(std::move(file)), pieceSize_(pieceSize == 0 ? 1 : pieceSize) {}
+
+void ReportFilePieces::forEachPiece(const std::function<void(std::string_view)>& consume) const {
+    FileInputStream stream(file_);
     auto reader = FileSystemUtils::streamReader(stream, ETextEncoding::UTF_8);
     std::string pending;
-    pending.reserve(2 * PIECE_SIZE);
+    pending.reserve(2 * pieceSize_);
     std::size_t consumed = 0;  // handed on already
-    std::size_t complete = 0;  // end of the last whole line
+    std::size_t searched = 0;  // no line feed ends a piece before this
     for (;;) {
-        std::size_t before = pending.size();
         if (!reader.read(pending)) {
             break;
         }
-        // Only the new text is searched, so a very long line costs no repeated scans.
-        std::size_t lineFeed = std::string_view(pending).substr(before).rfind('\n');
-        if (lineFeed != std::string_view::npos) {
-            complete = before + lineFeed + 1;
+        // Each piece ends at the first line feed from its size on; the search goes on from
+        // where it stopped, so a very long line costs no repeated scans.
+        for (;;) {
+            std::size_t from = std::max(searched, consumed + pieceSize_ - 1);
+            std::size_t lineFeed = from < pending.size() ? pending.find('\n', from) : std::string::npos;
+            if (lineFeed == std::string::npos) {
+                searched = std::max(searched, pending.size());
+                break;
+            }
+            consume(std::string_view(pending).substr(consumed, lineFeed + 1 - consumed));
+            consumed = lineFeed + 1;
+            searched = consumed;
         }
-        if (complete - consumed < PIECE_SIZE) {
-            continue;
-        }
-        consume(std::string_view(pending).substr(consumed, complete - consumed));
-        consumed = complete;
         // The unfinished line moves to the front once it is the smaller part of the buffer.
         if (consumed >= pending.size() / 2) {
             pending.erase(0, consumed);
-            complete -= consumed;
+            searched -= consumed;
             consumed = 0;
         }
     }
     consume(std::string_view(pending).substr(consumed));
 }
 
-void ReportFilePieces::forEachFixedSizePiece(const std::filesystem::path& file,
-                                             const std::function<void(std::string_view)>& consume) {
-    FileInputStream stream(file);
+void ReportFilePieces::forEachFixedSizePiece(const std::function<void(std::string_view)>& consume) const {
+    FileInputStream stream(file_);
     auto reader = FileSystemUtils::streamReader(stream, ETextEncoding::UTF_8);
     std::string pending;
-    pending.reserve(2 * PIECE_SIZE);
+    pending.reserve(2 * pieceSize_);
     std::size_t consumed = 0;
     while (reader.read(pending)) {
-        for (; pending.size() - consumed >= PIECE_SIZE; consumed += PIECE_SIZE) {
-            consume(std::string_view(pending).substr(consumed, PIECE_SIZE));
+        for (; pending.size() - consumed >= pieceSize_; consumed += pieceSize_) {
+            consume(std::string_view(pending).substr(consumed, pieceSize_));
         }
         if (consumed >= pending.size() / 2) {
             pending.erase(0, consumed);

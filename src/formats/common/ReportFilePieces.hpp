@@ -15,29 +15,37 @@ namespace quorvane::formats::common {
  */
 class ReportFilePieces {
 public:
-    ReportFilePieces() = delete;
-
     /** Files below this size are better read whole. */
     static constexpr std::uintmax_t PIECEWISE_THRESHOLD = 4U << 20;
+
     /** Decoded text is gathered to about this size before it is handed on. */
     static constexpr std::size_t PIECE_SIZE = 1U << 20;
+
+    /** The pieces of the file, of about `pieceSize` bytes each (at least one). */
+    explicit ReportFilePieces(std::filesystem::path file, std::size_t pieceSize = PIECE_SIZE);
 
     /** Whether the file is a regular file of at least PIECEWISE_THRESHOLD bytes. */
     static bool isWorthReadingInPieces(const std::filesystem::path& file);
 
-    /**
-     * Hands the text to `consume` in pieces that each end right after a line feed; the
-     * last piece ends where the text ends (it may be empty). Read errors are IOExceptions.
-     */
-    static void forEachPiece(const std::filesystem::path& file, const std::function<void(std::string_view)>& consume);
+    const std::filesystem::path& file() const { return file_; }
 
     /**
-     * Hands the text to `consume` in pieces of PIECE_SIZE bytes, cut wherever that size
-     * falls (inside a line or a UTF-8 sequence too), for readers that join what they need;
-     * the last piece holds the rest (it may be empty). Read errors are IOExceptions.
+     * Hands the text to `consume` in pieces that each end right after a line feed, of at
+     * least the piece size where the lines allow; the last piece ends where the text ends
+     * (it may be empty). Read errors are IOExceptions.
      */
-    static void forEachFixedSizePiece(const std::filesystem::path& file,
-                                      const std::function<void(std::string_view)>& consume);
+    void forEachPiece(const std::function<void(std::string_view)>& consume) const;
+
+    /**
+     * Hands the text to `consume` in pieces of the piece size, cut wherever that size falls
+     * (inside a line or a UTF-8 sequence too), for readers that join what they need; the
+     * last piece holds the rest (it may be empty). Read errors are IOExceptions.
+     */
+    void forEachFixedSizePiece(const std::function<void(std::string_view)>& consume) const;
+
+private:
+    std::filesystem::path file_;
+    std::size_t pieceSize_;
 };
 
 }  // namespace quorvane::formats::common

@@ -11,9 +11,9 @@ void XmlCoverageReportParser::parseCoverageReport(std::string_view reportContent
     parseReport(InputSource::ofView(reportContent), retriever);
 }
 
-void XmlCoverageReportParser::parseCoverageReportPieces(const std::filesystem::path& file,
+void XmlCoverageReportParser::parseCoverageReportPieces(const quorvane::formats::common::ReportFilePieces& report,
                                                         quorvane::model::CoverageInfoRetriever& retriever) {
-    parseReport(XmlReportUtils::fileSource(file), retriever);
+    parseReport(XmlReportUtils::fileSource(report), retriever);
 }
 
 }  // namespace quorvane::formats::common

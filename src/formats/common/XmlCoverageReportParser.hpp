@@ -17,10 +17,10 @@ class XmlCoverageReportParser : public CoverageReportParserBase {
 public:
     void parseCoverageReport(std::string_view reportContent,
                              quorvane::model::CoverageInfoRetriever& retriever) final;
+    void parseCoverageReportPieces(const quorvane::formats::common::ReportFilePieces& report,
+                                   quorvane::model::CoverageInfoRetriever& retriever) final;
 
 protected:
-    void parseCoverageReportPieces(const std::filesystem::path& file,
-                                   quorvane::model::CoverageInfoRetriever& retriever) final;
 
     /** Adds the coverage of the report read from the source. */
     virtual void parseReport(const quorvane::foundation::xml::InputSource& report,

@@ -44,9 +44,8 @@ void XmlReportUtils::parseReport(const InputSource& report, quorvane::foundation
                           [&](const Throwable& cause) { return ReportParserException(messageFor(start), cause); });
 }
 
-InputSource XmlReportUtils::fileSource(const std::filesystem::path& file) {
-    return InputSource::ofPieces(
-        [file](const InputSource::Feed& feed) { ReportFilePieces::forEachFixedSizePiece(file, feed); });
+InputSource XmlReportUtils::fileSource(const ReportFilePieces& report) {
+    return InputSource::ofPieces([report](const InputSource::Feed& feed) { report.forEachFixedSizePiece(feed); });
 }
 
 std::string_view XmlReportUtils::getNumberText(const quorvane::foundation::xml::Attributes& attributes,

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "formats/ReportParserException.hpp"
+#include "formats/common/ReportFilePieces.hpp"
 #include "foundation/errors/Exceptions.hpp"
 #include "foundation/xml/Attributes.hpp"
 #include "foundation/xml/DefaultHandler.hpp"
@@ -51,7 +52,7 @@ public:
      * The decoded text of a report file as a source of pieces, read as the parse goes (as
      * ReportFilePieces reads it), so that the file is never held whole.
      */
-    static quorvane::foundation::xml::InputSource fileSource(const std::filesystem::path& file);
+    static quorvane::foundation::xml::InputSource fileSource(const ReportFilePieces& report);
 
     /**
      * Runs XML steps of reading one report (parses and format checks) as parseReport does,

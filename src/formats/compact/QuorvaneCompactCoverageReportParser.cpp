@@ -197,17 +197,17 @@ void QuorvaneCompactCoverageReportParser::parseCoverageReport(std::string_view r
     readAndApply(reportContent, retriever);
 }
 
-void QuorvaneCompactCoverageReportParser::parseCoverageReportPieces(const std::filesystem::path& file,
+void QuorvaneCompactCoverageReportParser::parseCoverageReportPieces(const quorvane::formats::common::ReportFilePieces& report,
                                                                     CoverageInfoRetriever& retriever) {
     {
-        quorvane::foundation::io::FileInputStream stream(file);
+        quorvane::foundation::io::FileInputStream stream(report.file());
         auto reader = FileSystemUtils::streamReader(stream, ETextEncoding::UTF_8);
         auto pieces = [&reader](std::string& text) { return reader.read(text); };
         if (quorvane::formats::compact::ParallelCompactReportReader::tryReadAndApply(pieces, retriever)) {
             return;
         }
     }
-    quorvane::formats::compact::ReportFileJsonSource source(file);
+    quorvane::formats::compact::ReportFileJsonSource source(report.file());
     readAndApply(source, retriever);
 }
 

@@ -22,13 +22,12 @@ public:
     void parseCoverageReport(std::string_view reportContent,
                              quorvane::model::CoverageInfoRetriever& retriever) override;
 
-protected:
     /**
      * A large file is decoded as it is read, and its entries are read on several threads
      * (ParallelCompactReportReader); a document that reader does not follow is read again
      * from its start, as the JSON reader pulls it.
      */
-    void parseCoverageReportPieces(const std::filesystem::path& file,
+    void parseCoverageReportPieces(const quorvane::formats::common::ReportFilePieces& report,
                                    quorvane::model::CoverageInfoRetriever& retriever) override;
 };
 

@@ -24,11 +24,9 @@ void GcovReportParser::parseCoverageReport(std::string_view reportContent,
     readReport(retriever, [reportContent](const std::function<void(std::string_view)>& handle) { handle(reportContent); });
 }
 
-void GcovReportParser::parseCoverageReportPieces(const std::filesystem::path& file,
+void GcovReportParser::parseCoverageReportPieces(const quorvane::formats::common::ReportFilePieces& report,
                                                  quorvane::model::CoverageInfoRetriever& retriever) {
-    readReport(retriever, [&file](const std::function<void(std::string_view)>& handle) {
-        quorvane::formats::common::ReportFilePieces::forEachPiece(file, handle);
-    });
+    readReport(retriever, [&report](const std::function<void(std::string_view)>& handle) { report.forEachPiece(handle); });
 }
 
 }  // namespace quorvane::formats::gcov

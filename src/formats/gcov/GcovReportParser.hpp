@@ -12,9 +12,8 @@ public:
     void parseCoverageReport(std::string_view reportContent,
                              quorvane::model::CoverageInfoRetriever& retriever) override;
 
-protected:
     /** A large report is read in pieces that end at line feeds, so it is never held whole. */
-    void parseCoverageReportPieces(const std::filesystem::path& file,
+    void parseCoverageReportPieces(const quorvane::formats::common::ReportFilePieces& report,
                                    quorvane::model::CoverageInfoRetriever& retriever) override;
 };
 

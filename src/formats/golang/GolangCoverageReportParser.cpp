@@ -71,13 +71,12 @@ void GolangCoverageReportParser::parseCoverageReport(std::string_view reportCont
     parseLines(reportContent, 0, recorder);
 }
 
-void GolangCoverageReportParser::parseCoverageReportPieces(const std::filesystem::path& file,
+void GolangCoverageReportParser::parseCoverageReportPieces(const quorvane::formats::common::ReportFilePieces& report,
                                                            CoverageInfoRetriever& retriever) {
     // A piece ends right after a line feed, so no CR LF is split between two pieces.
     std::size_t nextIndex = 0;
     quorvane::formats::common::ExecutedBlockRecorder recorder(retriever);
-    quorvane::formats::common::ReportFilePieces::forEachPiece(
-        file, [&](std::string_view piece) { nextIndex = parseLines(piece, nextIndex, recorder); });
+    report.forEachPiece([&](std::string_view piece) { nextIndex = parseLines(piece, nextIndex, recorder); });
 }
 
 std::size_t GolangCoverageReportParser::parseLines(std::string_view text, std::size_t firstIndex,

@@ -21,9 +21,8 @@ public:
                              quorvane::model::CoverageInfoRetriever& retriever) override;
 
 
-protected:
     /** A large profile is read in pieces that end at line feeds, so it is never held whole. */
-    void parseCoverageReportPieces(const std::filesystem::path& file,
+    void parseCoverageReportPieces(const quorvane::formats::common::ReportFilePieces& report,
                                    quorvane::model::CoverageInfoRetriever& retriever) override;
 
 private:

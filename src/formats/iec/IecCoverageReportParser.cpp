@@ -98,11 +98,11 @@ void IecCoverageReportParser::parseCoverageReport(std::string_view reportContent
     ReportLines(retriever).read(reportContent);
 }
 
-void IecCoverageReportParser::parseCoverageReportPieces(const std::filesystem::path& file,
+void IecCoverageReportParser::parseCoverageReportPieces(const quorvane::formats::common::ReportFilePieces& report,
                                                         CoverageInfoRetriever& retriever) {
     // Every piece ends right after a line feed, so no line end is split between pieces.
     ReportLines lines(retriever);
-    quorvane::formats::common::ReportFilePieces::forEachPiece(file, [&lines](std::string_view piece) { lines.read(piece); });
+    report.forEachPiece([&lines](std::string_view piece) { lines.read(piece); });
 }
 
 }  // namespace quorvane::formats::iec

@@ -25,6 +25,11 @@ namespace {
 // Characters (UTF-16 code units) at the start that must hold "<report".
 constexpr std::size_t REPORT_TAG_SEARCH_LENGTH = 200;
 constexpr int QUOTED_START_LENGTH = 100;
+// Bytes that hold the UTF-16 units the start check reads, whatever the characters.
+constexpr std::size_t START_LENGTH = 4 * REPORT_TAG_SEARCH_LENGTH;
+// White space, comments and processing instructions after the end tag that a report read in
+// pieces may have; a report read whole may have any amount.
+constexpr std::size_t TAIL_LENGTH = 2 * quorvane::formats::common::ReportFilePieces::PIECE_SIZE;
 
 /** The bytes of the longest start of the text that has at most `units` UTF-16 code units. */
 std::string_view startWithUtf16Units(std::string_view text, std::size_t units) {
@@ -174,31 +179,46 @@ void JaCoCoReportParser::parseCoverageReport(std::string_view reportContent, Cov
     Parser(retriever).parse(reportContent);
 }
 
-void JaCoCoReportParser::parseCoverageReportPieces(const std::filesystem::path& file, CoverageInfoRetriever& retriever) {
+void JaCoCoReportParser::parseCoverageReportPieces(const quorvane::formats::common::ReportFilePieces& report,
+                                                   CoverageInfoRetriever& retriever) {
     // The checks of the whole text come first there; here the end is known last. A failure
     // of the scan waits for the end check, so the report fails as the whole text would.
     Parser parser(retriever);
     std::exception_ptr scanFailure;
-    std::string previousPiece;
-    std::string lastPiece;
-    bool first = true;
-    quorvane::formats::common::ReportFilePieces::forEachFixedSizePiece(file, [&](std::string_view piece) {
-        if (first) {
-            first = false;
-            checkValidReport(piece);
-        }
-        // The end check reads the last two pieces: a megabyte and more after the report's end tag.
-        previousPiece.swap(lastPiece);
-        lastPiece.assign(piece);
+    auto scan = [&](std::string_view text) {
         if (!scanFailure) {
             try {
-                parser.scan(piece);
+                parser.scan(text);
             } catch (...) {
                 scanFailure = std::current_exception();
             }
         }
+    };
+    std::string start;  // gathered until the start check has what it reads
+    bool started = false;
+    std::string end;  // the last TAIL_LENGTH bytes and more, for the end check
+    report.forEachFixedSizePiece([&](std::string_view piece) {
+        end.append(piece);
+        if (end.size() >= 2 * TAIL_LENGTH) {
+            end.erase(0, end.size() - TAIL_LENGTH);
+        }
+        if (started) {
+            scan(piece);
+            return;
+        }
+        start.append(piece);
+        if (start.size() >= START_LENGTH) {
+            checkValidReport(start);
+            started = true;
+            scan(start);
+            std::string().swap(start);
+        }
     });
-    checkCompleteReport(previousPiece + lastPiece);
+    if (!started) {
+        checkValidReport(start);
+        scan(start);
+    }
+    checkCompleteReport(end);
     if (scanFailure) {
         std::rethrow_exception(scanFailure);
     }

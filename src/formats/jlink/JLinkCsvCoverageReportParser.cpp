@@ -256,10 +256,10 @@ void JLinkCsvCoverageReportParser::parseCoverageReport(std::string_view reportCo
     readReport(retriever, [&](ReportRows& rows) { rows.read(reportContent); });
 }
 
-void JLinkCsvCoverageReportParser::parseCoverageReportPieces(const std::filesystem::path& file,
+void JLinkCsvCoverageReportParser::parseCoverageReportPieces(const quorvane::formats::common::ReportFilePieces& report,
                                                              CoverageInfoRetriever& retriever) {
     readReport(retriever, [&](ReportRows& rows) {
-        ReportFilePieces::forEachPiece(file, [&](std::string_view piece) { rows.read(piece); });
+        report.forEachPiece([&](std::string_view piece) { rows.read(piece); });
     });
 }
 

@@ -11,11 +11,11 @@ void LcovReportParser::parseCoverageReport(std::string_view reportContent,
     handler.handleReport([&] { handler.handleText(reportContent); });
 }
 
-void LcovReportParser::parseCoverageReportPieces(const std::filesystem::path& file,
+void LcovReportParser::parseCoverageReportPieces(const quorvane::formats::common::ReportFilePieces& report,
                                                  quorvane::model::CoverageInfoRetriever& retriever) {
     LcovReportHandler handler(retriever);
     handler.handleReport([&] {
-        quorvane::formats::common::ReportFilePieces::forEachPiece(file, [&](std::string_view piece) { handler.handleText(piece); });
+        report.forEachPiece([&](std::string_view piece) { handler.handleText(piece); });
     });
 }
 

@@ -44,21 +44,21 @@ void LlvmCoverageReportParser::parseCoverageReport(std::string_view reportConten
           retriever);
 }
 
-void LlvmCoverageReportParser::parseCoverageReportPieces(const std::filesystem::path& file,
+void LlvmCoverageReportParser::parseCoverageReportPieces(const quorvane::formats::common::ReportFilePieces& report,
                                                          CoverageInfoRetriever& retriever) {
     {
-        quorvane::foundation::io::FileInputStream stream(file);
+        quorvane::foundation::io::FileInputStream stream(report.file());
         auto reader = quorvane::foundation::io::FileSystemUtils::streamReader(
             stream, quorvane::foundation::io::ETextEncoding::UTF_8);
         if (tryReadInParallel([&reader](std::string& text) { return reader.read(text); }, retriever)) {
             return;
         }
     }
-    quorvane::formats::compact::ReportFileJsonSource source(file);
+    quorvane::formats::compact::ReportFileJsonSource source(report.file());
     parse(
         source,
         [&] {
-            quorvane::formats::compact::ReportFileJsonSource again(file);
+            quorvane::formats::compact::ReportFileJsonSource again(report.file());
             return JsonUtils::deserializeFromJson<LlvmCoverageJsonVersionAndType>(again);
         },
         retriever);

@@ -104,9 +104,8 @@ public:
                                   std::size_t workers = EntryBatches::workers(),
                                   std::size_t batchBytes = EntryBatches::BATCH_BYTES);
 
-protected:
     /** A large export is read on several threads where it can be, else as the JSON reader pulls it. */
-    void parseCoverageReportPieces(const std::filesystem::path& file,
+    void parseCoverageReportPieces(const quorvane::formats::common::ReportFilePieces& report,
                                    quorvane::model::CoverageInfoRetriever& retriever) override;
 
 private:

@@ -83,12 +83,12 @@ void SimpleCoverageReportParser::parseCoverageReport(std::string_view reportCont
     parseLines(retriever, reportContent, lineIndex);
 }
 
-void SimpleCoverageReportParser::parseCoverageReportPieces(const std::filesystem::path& file,
+void SimpleCoverageReportParser::parseCoverageReportPieces(const quorvane::formats::common::ReportFilePieces& report,
                                                            CoverageInfoRetriever& retriever) {
     startReport();
     std::size_t lineIndex = 0;
     // Every piece ends right after a line feed, so no line end is split between pieces.
-    ReportFilePieces::forEachPiece(file, [&](std::string_view piece) { parseLines(retriever, piece, lineIndex); });
+    report.forEachPiece([&](std::string_view piece) { parseLines(retriever, piece, lineIndex); });
 }
 
 void SimpleCoverageReportParser::startReport() {

@@ -21,9 +21,8 @@ public:
                              quorvane::model::CoverageInfoRetriever& retriever) override;
 
 
-protected:
     /** A large file is read in pieces that end at a line feed, so it is never held whole. */
-    void parseCoverageReportPieces(const std::filesystem::path& file,
+    void parseCoverageReportPieces(const quorvane::formats::common::ReportFilePieces& report,
                                    quorvane::model::CoverageInfoRetriever& retriever) override;
 
 private:

@@ -57,12 +57,11 @@ void XcodeCoverageReportParser::parseCoverageReport(std::string_view reportConte
     possiblyLogAndResetIgnoredCompositeStatementsForFile();
 }
 
-void XcodeCoverageReportParser::parseCoverageReportPieces(const std::filesystem::path& file,
+void XcodeCoverageReportParser::parseCoverageReportPieces(const quorvane::formats::common::ReportFilePieces& report,
                                                           CoverageInfoRetriever& retriever) {
     startReport();
     // Every piece ends right after a line feed, so no line end is split between pieces.
-    quorvane::formats::common::ReportFilePieces::forEachPiece(
-        file, [&](std::string_view piece) { processReportLines(piece, retriever); });
+    report.forEachPiece([&](std::string_view piece) { processReportLines(piece, retriever); });
     possiblyLogAndResetIgnoredCompositeStatementsForFile();
 }
 

@@ -18,7 +18,7 @@ protected:
 
     static std::vector<std::string> piecesOf(const std::filesystem::path& file) {
         std::vector<std::string> pieces;
-        ReportFilePieces::forEachPiece(file, [&](std::string_view piece) { pieces.emplace_back(piece); });
+        ReportFilePieces(file).forEachPiece([&](std::string_view piece) { pieces.emplace_back(piece); });
         return pieces;
     }
 
@@ -52,6 +52,16 @@ TEST_F(ReportFilePiecesTest, DecodesAsAWholeRead) {
     EXPECT_EQ(piecesOf(write(std::string("\xff\xfe" "S\0F\0:\0\xe9\0\n\0", 12))), std::vector<std::string>{"SF:\xc3\xa9\n"});
     EXPECT_EQ(piecesOf(write("SF:\xff\n")), std::vector<std::string>{"SF:\xef\xbf\xbd\n"});
     EXPECT_EQ(piecesOf(write("")), std::vector<std::string>{""});
+}
+
+TEST_F(ReportFilePiecesTest, SmallPiecesEndAtTheFirstLineFeedFromTheirSize) {
+    const std::filesystem::path file = write("a\nbb\nccc\r\ndddddddddd\nee");
+    std::vector<std::string> lines;
+    ReportFilePieces(file, 4).forEachPiece([&](std::string_view piece) { lines.emplace_back(piece); });
+    EXPECT_EQ(lines, (std::vector<std::string>{"a\nbb\n", "ccc\r\n", "dddddddddd\n", "ee"}));
+    std::vector<std::string> fixed;
+    ReportFilePieces(file, 10).forEachFixedSizePiece([&](std::string_view piece) { fixed.emplace_back(piece); });
+    EXPECT_EQ(fixed, (std::vector<std::string>{"a\nbb\nccc\r\n", "dddddddddd", "\nee"}));
 }
 
 }  // namespace
