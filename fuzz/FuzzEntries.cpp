@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "cli/coverage/TestwiseCoverageReportGenerator.hpp"
 #include "cli/shell/ArgumentFileExpander.hpp"
 #include "formats/CoverageReportParserFactory.hpp"
+#include "formats/common/ReportFilePieces.hpp"
 #include "formats/compact/ParallelCompactReportReader.hpp"
 #include "foundation/errors/Throwable.hpp"
 #include "foundation/io/ByteArrayInputStream.hpp"
@@ -129,15 +131,42 @@ std::string rangeText(const quorvane::foundation::lines::CompactLines& lines) {
 
 // ---- coverage reports ------------------------------------------------------------------
 
-/** The report as CompactCommand reads a file of it: decoded whole, then parsed. */
+/** What a registry holds, by path: the three line sets and the probes as JSON. */
+std::map<std::string, std::string> contentOf(const CoverageInfoRetriever& retriever);
+
+/**
+ * The report as CompactCommand reads a file of it: decoded whole, then parsed; and as it
+ * reads a large file: in pieces, here of 1 to 64 bytes (the input's last byte decides), so
+ * that pieces end inside every name, number and line end. Both reads must agree: both fail,
+ * or both take the report and give the same registry.
+ */
 template <ECoverageFormat FORMAT>
 void runReport(std::string_view bytes) {
+    std::optional<std::map<std::string, std::string>> whole;
     expectingToolErrors([&] {
         std::string text = StringUtils::bytesToString(bytes);
         auto parser = quorvane::formats::CoverageReportParserFactory::createParser(FORMAT);
         CoverageInfoRetriever retriever(true);
         parser->parseCoverageReport(text, retriever);
+        whole = contentOf(retriever);
     });
+    fs::path file = scratchFolder() / "report";
+    writeScratchFile(file, bytes);
+    std::size_t pieceSize = 1 + (bytes.empty() ? 0 : static_cast<unsigned char>(bytes.back()) % 64);
+    std::optional<std::map<std::string, std::string>> pieces;
+    expectingToolErrors([&] {
+        auto parser = quorvane::formats::CoverageReportParserFactory::createParser(FORMAT);
+        CoverageInfoRetriever retriever(true);
+        parser->parseCoverageReportPieces(quorvane::formats::common::ReportFilePieces(file, pieceSize), retriever);
+        pieces = contentOf(retriever);
+    });
+    if (whole.has_value() != pieces.has_value()) {
+        finding(std::string("the read in pieces of ") + std::to_string(pieceSize) + " bytes " +
+                (whole ? "refuses a report the whole read takes" : "takes a report the whole read refuses"));
+    }
+    if (whole && *whole != *pieces) {
+        finding("the read in pieces of " + std::to_string(pieceSize) + " bytes gives another registry");
+    }
 }
 
 /** What a registry holds, by path: the three line sets and the probes as JSON. */
