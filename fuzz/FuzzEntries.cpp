@@ -142,29 +142,37 @@ std::map<std::string, std::string> contentOf(const CoverageInfoRetriever& retrie
  */
 template <ECoverageFormat FORMAT>
 void runReport(std::string_view bytes) {
-    std::optional<std::map<std::string, std::string>> whole;
-    expectingToolErrors([&] {
-        std::string text = StringUtils::bytesToString(bytes);
-        auto parser = quorvane::formats::CoverageReportParserFactory::createParser(FORMAT);
-        CoverageInfoRetriever retriever(true);
-        parser->parseCoverageReport(text, retriever);
-        whole = contentOf(retriever);
+    // The registry a read gives, or the error it fails with.
+    using Outcome = std::pair<std::optional<std::map<std::string, std::string>>, std::string>;
+    auto outcomeOf = [](const auto& read) {
+        Outcome outcome;
+        expectingToolErrors([&] {
+            try {
+                CoverageInfoRetriever retriever(true);
+                read(*quorvane::formats::CoverageReportParserFactory::createParser(FORMAT), retriever);
+                outcome.first = contentOf(retriever);
+            } catch (const Throwable& failure) {
+                outcome.second = failure.toString();
+                throw;
+            }
+        });
+        return outcome;
+    };
+    Outcome whole = outcomeOf([&](quorvane::formats::CoverageReportParserBase& parser, CoverageInfoRetriever& retriever) {
+        parser.parseCoverageReport(StringUtils::bytesToString(bytes), retriever);
     });
     fs::path file = scratchFolder() / "report";
     writeScratchFile(file, bytes);
     std::size_t pieceSize = 1 + (bytes.empty() ? 0 : static_cast<unsigned char>(bytes.back()) % 64);
-    std::optional<std::map<std::string, std::string>> pieces;
-    expectingToolErrors([&] {
-        auto parser = quorvane::formats::CoverageReportParserFactory::createParser(FORMAT);
-        CoverageInfoRetriever retriever(true);
-        parser->parseCoverageReportPieces(quorvane::formats::common::ReportFilePieces(file, pieceSize), retriever);
-        pieces = contentOf(retriever);
+    Outcome pieces = outcomeOf([&](quorvane::formats::CoverageReportParserBase& parser, CoverageInfoRetriever& retriever) {
+        parser.parseCoverageReportPieces(quorvane::formats::common::ReportFilePieces(file, pieceSize), retriever);
     });
-    if (whole.has_value() != pieces.has_value()) {
+    if (whole.first.has_value() != pieces.first.has_value()) {
         finding(std::string("the read in pieces of ") + std::to_string(pieceSize) + " bytes " +
-                (whole ? "refuses a report the whole read takes" : "takes a report the whole read refuses"));
+                (whole.first ? "refuses a report the whole read takes: " + pieces.second
+                             : "takes a report the whole read refuses: " + whole.second));
     }
-    if (whole && *whole != *pieces) {
+    if (whole.first && *whole.first != *pieces.first) {
         finding("the read in pieces of " + std::to_string(pieceSize) + " bytes gives another registry");
     }
 }

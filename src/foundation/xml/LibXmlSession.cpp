@@ -9,6 +9,8 @@
 #include <libxml/valid.h>
 #include <libxml/xmlerror.h>
 
+#include "foundation/xml/DoctypeHoldBack.hpp"
+
 namespace quorvane::foundation::xml {
 
 namespace {
@@ -80,16 +82,19 @@ void LibXmlSession::run(const InputSource::Pieces& pieces) {
 
     // Once the parse has ended early, the reading of the input ends too.
     struct InputNoLongerRead {};
-    try {
-        pieces([this](std::string_view text) {
-            for (std::size_t offset = 0; offset < text.size(); offset += CHUNK_SIZE) {
-                if (failure_ || stopped_) {
-                    throw InputNoLongerRead();
-                }
-                std::size_t length = std::min(CHUNK_SIZE, text.size() - offset);
-                xmlParseChunk(ctxt_, text.data() + offset, static_cast<int>(length), 0);
+    auto parse = [this](std::string_view text) {
+        for (std::size_t offset = 0; offset < text.size(); offset += CHUNK_SIZE) {
+            if (failure_ || stopped_) {
+                throw InputNoLongerRead();
             }
-        });
+            std::size_t length = std::min(CHUNK_SIZE, text.size() - offset);
+            xmlParseChunk(ctxt_, text.data() + offset, static_cast<int>(length), 0);
+        }
+    };
+    try {
+        DoctypeHoldBack start;
+        pieces([&](std::string_view text) { parse(start.take(text)); });
+        parse(start.rest());
     } catch (const InputNoLongerRead&) {
     } catch (...) {
         if (!failure_) {
