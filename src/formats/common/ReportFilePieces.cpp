@@ -1,12 +1,15 @@
 #include "formats/common/ReportFilePieces.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <system_error>
 
 #include "foundation/io/FileInputStream.hpp"
+#include "foundation/io/EByteOrderMark.hpp"
 #include "foundation/io/FileSystemUtils.hpp"
+#include "foundation/text/StringUtils.hpp"
 
 namespace quorvane::formats::common {
 
@@ -26,7 +29,28 @@ bool ReportFilePieces::isWorthReadingInPieces(const std::filesystem::path& file)
 ReportFilePieces::ReportFilePieces(std::filesystem::path file, std::size_t pieceSize)
     : file_(std::move(file)), pieceSize_(pieceSize == 0 ? 1 : pieceSize) {}
 
+namespace {
+
+/**
+ * The text of a file too short for the stream's byte-order-mark probe, decoded as a whole
+ * read decodes it (which tests the mark on the bytes there are); none for a longer file.
+ */
+std::optional<std::string> shortFileText(const std::filesystem::path& file) {
+    std::error_code error;
+    std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error || size >= quorvane::foundation::io::MAX_BOM_LENGTH) {
+        return std::nullopt;
+    }
+    return quorvane::foundation::text::StringUtils::bytesToString(FileSystemUtils::readFileBinary(file));
+}
+
+}  // namespace
+
 void ReportFilePieces::forEachPiece(const std::function<void(std::string_view)>& consume) const {
+    if (auto text = shortFileText(file_)) {
+        consume(*text);
+        return;
+    }
     FileInputStream stream(file_);
     auto reader = FileSystemUtils::streamReader(stream, ETextEncoding::UTF_8);
     std::string pending;
@@ -61,6 +85,10 @@ void ReportFilePieces::forEachPiece(const std::function<void(std::string_view)>&
 }
 
 void ReportFilePieces::forEachFixedSizePiece(const std::function<void(std::string_view)>& consume) const {
+    if (auto text = shortFileText(file_)) {
+        consume(*text);
+        return;
+    }
     FileInputStream stream(file_);
     auto reader = FileSystemUtils::streamReader(stream, ETextEncoding::UTF_8);
     std::string pending;

@@ -52,6 +52,9 @@ TEST_F(ReportFilePiecesTest, DecodesAsAWholeRead) {
     EXPECT_EQ(piecesOf(write(std::string("\xff\xfe" "S\0F\0:\0\xe9\0\n\0", 12))), std::vector<std::string>{"SF:\xc3\xa9\n"});
     EXPECT_EQ(piecesOf(write("SF:\xff\n")), std::vector<std::string>{"SF:\xef\xbf\xbd\n"});
     EXPECT_EQ(piecesOf(write("")), std::vector<std::string>{""});
+    // Too short for the stream's four-byte probe, yet with a mark: decoded as the whole read does.
+    EXPECT_EQ(piecesOf(write("\xff\xfe" "L")), std::vector<std::string>{"\xef\xbf\xbd"});
+    EXPECT_EQ(piecesOf(write("\xfe\xff")), std::vector<std::string>{""});
 }
 
 TEST_F(ReportFilePiecesTest, SmallPiecesEndAtTheFirstLineFeedFromTheirSize) {
