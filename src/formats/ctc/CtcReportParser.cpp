@@ -7,10 +7,10 @@
 
 namespace quorvane::formats::ctc {
 
-void CtcReportParser::parseCoverageReport(std::string_view reportContent,
-                                          quorvane::model::CoverageInfoRetriever& retriever) {
+void CtcReportParser::parseReport(const quorvane::foundation::xml::InputSource& report,
+                                  quorvane::model::CoverageInfoRetriever& retriever) {
     CtcReportHandler handler(retriever, std::string(REPORT_LOCATION));
-    quorvane::formats::common::XmlReportUtils::parseReport(reportContent, handler);
+    quorvane::formats::common::XmlReportUtils::parseReport(report, handler);
 }
 
 }  // namespace quorvane::formats::ctc

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "formats/CoverageReportParserBase.hpp"
+#include "formats/common/XmlCoverageReportParser.hpp"
 
 namespace quorvane::formats::ctc {
 
@@ -11,13 +11,14 @@ namespace quorvane::formats::ctc {
  * its constructs in source order, each with its line, nesting depth and two counters.
  * Adds line coverage and statement and decision probes. Holds no state between reports.
  */
-class CtcReportParser : public CoverageReportParserBase {
+class CtcReportParser : public quorvane::formats::common::XmlCoverageReportParser {
 public:
     /** The report name the messages give. */
     static constexpr std::string_view REPORT_LOCATION = "<uploaded report>";
 
-    void parseCoverageReport(std::string_view reportContent,
-                             quorvane::model::CoverageInfoRetriever& retriever) override;
+protected:
+    void parseReport(const quorvane::foundation::xml::InputSource& report,
+                     quorvane::model::CoverageInfoRetriever& retriever) override;
 };
 
 }  // namespace quorvane::formats::ctc
