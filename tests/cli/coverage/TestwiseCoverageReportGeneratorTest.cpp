@@ -3,7 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <string>
+#include <utility>
 
 #include "cli/coverage/FileTraversalUtils.hpp"
 #include "cli/shell/ExitHelper.hpp"
@@ -202,8 +203,14 @@ TEST(TestwiseCoverageReportGeneratorTest, UnreadableInputsEndTheRunWithOneMessag
         dir.writeFile(testCase.file, testCase.content);
         Generation run = generate(dir.path(), false);
         const std::string metadata = (dir.path() / "metadata.json").string();
-        std::string reason = std::regex_replace(testCase.reason, std::regex("<metadata>"), metadata);
-        reason = std::regex_replace(reason, std::regex("<dir>"), dir.path().string());
+        std::string reason = testCase.reason;
+        for (const auto& [placeholder, text] : {std::pair<std::string, std::string>{"<metadata>", metadata},
+                                                std::pair<std::string, std::string>{"<dir>", dir.path().string()}}) {
+            for (std::size_t at = reason.find(placeholder); at != std::string::npos;
+                 at = reason.find(placeholder, at + text.size())) {
+                reason.replace(at, placeholder.size(), text);
+            }
+        }
         EXPECT_EQ(run.exitStatus, 1) << testCase.content;
         EXPECT_EQ(run.err, "Could not process coverage with test info from metadata.json " + metadata + ": " + reason + "\n")
             << testCase.content;
