@@ -6,20 +6,13 @@
 
 namespace quorvane::cli::binarysize {
 
-namespace {
-
-/** Entries per batch made and formatted on a worker thread. */
-constexpr std::size_t BATCH_ENTRIES = 4096;
-
-}  // namespace
-
 void NonCodeMetricsFileWriter::writeNonCodeMetricsToJsonFile(const std::filesystem::path& file, std::size_t count,
                                                              const EntryAt& entryAt) {
     using quorvane::json::JsonWriter;
     quorvane::foundation::io::AtomicFileWriter output(file);
     JsonWriter writer(output);
     const quorvane::json::JsonOptions& options = quorvane::json::JsonUtils::getObjectMapper().getOptions();
-    quorvane::json::StreamedJsonArray::write(writer, count, BATCH_ENTRIES,
+    quorvane::json::StreamedJsonArray::write(writer, count,
                                              [&](JsonWriter& batch, std::size_t begin, std::size_t end) {
                                                  for (std::size_t i = begin; i < end; ++i) {
                                                      writeJsonValue(batch, entryAt(i), options,
