@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "foundation/collections/CollectionUtils.hpp"
@@ -28,6 +29,14 @@ public:
         probes_ = std::move(copy);
         replaced_ = true;
     }
+
+    /**
+     * Lends the probes out: the list is empty until they come back through restoreProbes.
+     * Moving them spares a reference count change per probe, which a writer of millions
+     * of probes on several threads would pay for.
+     */
+    Probes takeProbes() { return std::exchange(probes_, {}); }
+    void restoreProbes(Probes&& probes) { probes_ = std::move(probes); }
 
     /**
      * Adds what a list filled later holds, as if it had been filled here: its probes

@@ -25,12 +25,6 @@ using quorvane::foundation::concurrency::OrderedBatches;
 using quorvane::foundation::reflect::EValueForm;
 using quorvane::foundation::text::Utf16Order;
 
-/**
- * Entries per batch formatted on a worker thread: a few hundred kilobytes of text, so that
- * the batches ahead hold little while each hand-over is rare.
- */
-constexpr std::size_t BATCH_ENTRIES = 256;
-
 /** The registry's tables as the report's paths refer to them. */
 class PathTables {
 public:
@@ -47,7 +41,7 @@ public:
         return isProbesOnly(path) ? nullptr : &lines_.at(path.entry).second;
     }
     /** For a path with lines, a lookup by its text. */
-    const ProbeCoverageInfo* probesOf(const PathCoverage& path) const {
+    ProbeCoverageInfo* probesOf(const PathCoverage& path) const {
         if (isProbesOnly(path)) {
             return &probeEntry(path).second;
         }
@@ -60,7 +54,7 @@ public:
 private:
     static bool isProbesOnly(const PathCoverage& path) { return (path.entry & PathCoverage::PROBES_ONLY) != 0; }
 
-    const CoverageInfoRetriever::ProbeCoverageTable::Entry& probeEntry(const PathCoverage& path) const {
+    CoverageInfoRetriever::ProbeCoverageTable::Entry& probeEntry(const PathCoverage& path) const {
         return probes_.at(path.entry & ~PathCoverage::PROBES_ONLY);
     }
 
@@ -232,7 +226,12 @@ std::vector<PathCoverage> reportedPaths(CoverageInfoRetriever& retriever, bool i
     return paths;
 }
 
-CompactCoverageFileInfo takeFileInfo(std::string_view path, LineCoverageInfo* lines, const ProbeCoverageInfo* probes,
+std::optional<CompactCoverageFileInfo::Probes> copiedProbes(const ProbeCoverageInfo* probes) {
+    return probes != nullptr ? std::optional(probes->getProbes().wrapped()) : std::nullopt;
+}
+
+CompactCoverageFileInfo takeFileInfo(std::string_view path, LineCoverageInfo* lines,
+                                     std::optional<CompactCoverageFileInfo::Probes> probeList,
                                      bool includeUncoveredLines) {
     LineCoverageInfo noLines;
     LineCoverageInfo& source = lines != nullptr ? *lines : noLines;
@@ -240,20 +239,19 @@ CompactCoverageFileInfo takeFileInfo(std::string_view path, LineCoverageInfo* li
     if (includeUncoveredLines) {
         uncovered = std::move(source.getUncoveredLines());
     }
-    std::optional<CompactCoverageFileInfo::Probes> probeList;
-    if (probes != nullptr) {
-        probeList = probes->getProbes().wrapped();
-    }
     return CompactCoverageFileInfo(std::string(path), std::move(source.getFullyCoveredLines()),
                                    std::move(source.getPartiallyCoveredLines()), std::move(uncovered),
                                    std::move(probeList));
 }
 
 /**
- * Hands the line sets of a written entry back to its registry entry, so that they are
- * freed with the registry, in the order they were made.
+ * Hands the line sets and probes of a written entry back to its registry entry, so that
+ * they are freed with the registry, in the order they were made.
  */
-void giveBack(LineCoverageInfo* registryLines, CompactCoverageFileInfo&& entry) {
+void giveBack(LineCoverageInfo* registryLines, ProbeCoverageInfo* registryProbes, CompactCoverageFileInfo&& entry) {
+    if (registryProbes != nullptr && entry.getCoverageProbes()) {
+        registryProbes->restoreProbes(*std::move(entry).getCoverageProbes());
+    }
     if (registryLines == nullptr) {
         return;
     }
@@ -289,15 +287,17 @@ void prefetchAhead(const PathTables& tables, const PathCoverage* at, const PathC
 void CompactCoverageConverter::ReportStream::Entries::write(JsonWriter& writer, const JsonOptions& options,
                                                            EValueForm form) const {
     PathTables tables(*retriever_);
-    StreamedJsonArray::write(writer, paths_.size(), BATCH_ENTRIES, [&](JsonWriter& batch, std::size_t begin, std::size_t end) {
+    StreamedJsonArray::write(writer, paths_.size(), [&](JsonWriter& batch, std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             prefetchAhead(tables, paths_.data() + i, paths_.data() + end);
             const PathCoverage& path = paths_[i];
             LineCoverageInfo* lines = tables.linesOf(path);
-            CompactCoverageFileInfo entry =
-                takeFileInfo(tables.pathOf(path), lines, tables.probesOf(path), includeUncoveredLines_);
+            ProbeCoverageInfo* probes = tables.probesOf(path);
+            CompactCoverageFileInfo entry = takeFileInfo(
+                tables.pathOf(path), lines, probes != nullptr ? std::optional(probes->takeProbes()) : std::nullopt,
+                includeUncoveredLines_);
             writeJsonValue(batch, entry, options, form);
-            giveBack(lines, std::move(entry));
+            giveBack(lines, probes, std::move(entry));
         }
     });
 }
@@ -310,7 +310,7 @@ quorvane::formats::compact::QuorvaneCompactCoverageReport CompactCoverageConvert
     fileInfos.reserve(paths.size());
     for (const PathCoverage& path : paths) {
         fileInfos.emplace_back(
-            takeFileInfo(tables.pathOf(path), tables.linesOf(path), tables.probesOf(path), includeUncoveredLines));
+            takeFileInfo(tables.pathOf(path), tables.linesOf(path), copiedProbes(tables.probesOf(path)), includeUncoveredLines));
     }
     return QuorvaneCompactCoverageReport(1, std::move(fileInfos));
 }
@@ -327,7 +327,7 @@ CompactCoverageConverter::ReportStream CompactCoverageConverter::streamCompactRe
 CompactCoverageFileInfo CompactCoverageConverter::createFileInfo(const std::string& path,
                                                                  CoverageInfoRetriever& retriever,
                                                                  bool includeUncoveredLines) {
-    return takeFileInfo(path, retriever.getAllLineCoverage().find(path), retriever.getAllProbeCoverage().find(path),
+    return takeFileInfo(path, retriever.getAllLineCoverage().find(path), copiedProbes(retriever.getAllProbeCoverage().find(path)),
                         includeUncoveredLines);
 }
 

@@ -51,7 +51,8 @@ public:
         const std::optional<CompactLines>& getUncoveredLines() const& { return uncoveredLines_; }
         std::optional<CompactLines> getUncoveredLines() && { return std::move(uncoveredLines_); }
         /** A read document may hold a null probe, which stays a null pointer here. */
-        const std::optional<Probes>& getCoverageProbes() const { return coverageProbes_; }
+        const std::optional<Probes>& getCoverageProbes() const& { return coverageProbes_; }
+        std::optional<Probes> getCoverageProbes() && { return std::move(coverageProbes_); }
 
         static constexpr auto describeRecord() {
             using namespace quorvane::foundation::reflect;

@@ -1,6 +1,5 @@
 #include "formats/ctc/CtcReportHandler.hpp"
 
-
 #include <spdlog/logger.h>
 
 #include "formats/ctc/CtcReportHelper.hpp"
@@ -12,7 +11,6 @@
 #include "foundation/text/StringUtils.hpp"
 #include "model/DecisionProbeConfiguration.hpp"
 #include "model/McDcCondition.hpp"
-#include "model/SimpleStatementCoverageProbe.hpp"
 
 namespace quorvane::formats::ctc {
 
@@ -23,7 +21,6 @@ using quorvane::model::DecisionProbeConfiguration;
 using quorvane::model::ELineCoverage;
 using quorvane::model::LineCoverageInfo;
 using quorvane::model::McDcCondition;
-using quorvane::model::SimpleStatementCoverageProbe;
 using quorvane::foundation::lines::CompactLines;
 using quorvane::foundation::text::StringUtils;
 using EExecutionInfo = ProbeInfo::EExecutionInfo;
@@ -272,12 +269,11 @@ std::string CtcReportHandler::contextText() const {
 void CtcReportHandler::processProbeForProbeBasedCoverage(const ProbeAttributes& attributes, int line,
                                                          std::string_view type) {
     if (type == "function" || type == "lambda" || type == "return") {
-        addProbe(line, std::make_shared<SimpleStatementCoverageProbe>(
-                           line, CtcReportHelper::getExecutionCounter(attributes.count1, 0)));
+        addProbe(line, probeStore_->statement(line, CtcReportHelper::getExecutionCounter(attributes.count1, 0)));
     } else if (type == "if" || type == "for" || type == "else_if" || type == "while" || type == "do" ||
                type == "expr_andor") {
-        addProbe(line, std::make_shared<DecisionProbe>(line, CtcReportHelper::getExecutionCounter(attributes.count1, 0),
-                                                       CtcReportHelper::getExecutionCounter(attributes.count2, 0)));
+        addProbe(line, probeStore_->decision(line, CtcReportHelper::getExecutionCounter(attributes.count1, 0),
+                                             CtcReportHelper::getExecutionCounter(attributes.count2, 0)));
     } else if (type == "mcdc") {
         processMcDcProbe(attributes, line);
     } else if (type.starts_with(MULTI_CONDITION_PREFIX)) {

@@ -9,6 +9,7 @@
 
 #include "formats/ctc/ProbeAttributes.hpp"
 #include "formats/ctc/ProbeInfo.hpp"
+#include "formats/ctc/ProbeStore.hpp"
 #include "formats/ctc/ProcessedLines.hpp"
 #include "foundation/xml/DefaultHandler.hpp"
 #include "model/CoverageInfoRetriever.hpp"
@@ -79,6 +80,7 @@ private:
     std::vector<ProbeInfo> probeStack_;
     ProcessedLines processedLines_;
     std::unordered_map<int, ProbeInfo> branchedProbeInfoWithNestingInformation_;
+    std::shared_ptr<ProbeStore> probeStore_ = ProbeStore::create();
 };
 
 }  // namespace quorvane::formats::ctc
