@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <memory>
@@ -143,6 +144,11 @@ template <class T>
 }
 
 /** The JSON fields of a record (its and its bases' fields that have a place in JSON), in order. */
+/** Whether JSON writes the text as it stands: printable ASCII without quote or backslash. */
+constexpr bool isPlainJsonText(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7e && c != '"' && c != '\\'; });
+}
+
 template <class T>
 struct JsonRecordLayout {
     static constexpr const auto& ALL = reflect::ALL_FIELDS_BASE_FIRST<T>;
@@ -182,6 +188,10 @@ struct JsonRecordLayout {
 
     static constexpr auto KEYS = std::apply(
         [](const auto&... fields) { return std::array<std::string_view, COUNT>{fields.jsonKey...}; }, FIELDS);
+
+    /** Whether JSON writes every key as it stands. */
+    static constexpr bool PLAIN_KEYS =
+        std::all_of(KEYS.begin(), KEYS.end(), [](std::string_view key) { return isPlainJsonText(key); });
 
     static constexpr std::size_t NOT_FOUND = COUNT;
     static constexpr std::size_t indexOf(std::string_view key) {

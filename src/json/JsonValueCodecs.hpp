@@ -143,8 +143,10 @@ void writeJsonRecordFields(JsonWriter& writer, const T& record, const JsonOption
     using Layout = JsonRecordLayout<T>;
     writer.startObject();
     if constexpr (reflect::TYPE_ID<T>.has_value()) {
-        writer.key(reflect::TYPE_ID<T>->first);
-        writer.string(reflect::TYPE_ID<T>->second);
+        static_assert(isPlainJsonText(reflect::TYPE_ID<T>->first) && isPlainJsonText(reflect::TYPE_ID<T>->second),
+                      "type ids are plain names");
+        writer.unescapedKey(reflect::TYPE_ID<T>->first);
+        writer.unescapedString(reflect::TYPE_ID<T>->second);
     }
     std::apply(
         [&](const auto&... fields) {
@@ -153,7 +155,11 @@ void writeJsonRecordFields(JsonWriter& writer, const T& record, const JsonOption
                     using F = std::remove_cvref_t<decltype(field)>;
                     const auto& value = F::get(record);
                     if (!isAbsentJsonValue(value)) {
-                        writer.key(field.jsonKey);
+                        if constexpr (Layout::PLAIN_KEYS) {
+                            writer.unescapedKey(field.jsonKey);
+                        } else {
+                            writer.key(field.jsonKey);
+                        }
                         writeJsonValue(writer, value, options, field.form);
                     }
                 }(fields),

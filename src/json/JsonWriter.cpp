@@ -297,6 +297,10 @@ void JsonWriter::endArray() { impl_->check(impl_->writer.EndArray(), "array end"
 
 void JsonWriter::key(std::string_view name) { impl_->check(impl_->writer.escapedString(name), "member name"); }
 
+void JsonWriter::unescapedKey(std::string_view name) {
+    impl_->check(impl_->writer.plainString(name), "member name");
+}
+
 void JsonWriter::string(std::string_view text) { impl_->check(impl_->writer.escapedString(text), "string"); }
 
 void JsonWriter::unescapedString(std::string_view text) { impl_->check(impl_->writer.plainString(text), "string"); }

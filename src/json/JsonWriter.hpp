@@ -33,6 +33,8 @@ public:
     void startArray();
     void endArray();
     void key(std::string_view name);
+    /** A member name that needs no escaping: printable ASCII without quote or backslash. */
+    void unescapedKey(std::string_view name);
     void string(std::string_view text);
     /** A string whose text needs no escaping and is valid UTF-8 (digits, ranges). */
     void unescapedString(std::string_view text);

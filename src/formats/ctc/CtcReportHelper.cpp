@@ -17,7 +17,18 @@ using EExecutionInfo = ProbeInfo::EExecutionInfo;
 
 namespace {
 
-bool is(std::string_view type, std::string_view kind) { return EnumUtils::equalsIgnoreCase(type, kind); }
+/**
+ * Whether the type is the kind, a lower-case ASCII name, ignoring case. Every probe asks a
+ * dozen of these and nearly all fail at the first letter, so that letter is compared here
+ * first; a first byte beyond ASCII may still fold onto the kind, and the full comparison
+ * decides.
+ */
+bool is(std::string_view type, std::string_view kind) {
+    if (!type.empty() && static_cast<unsigned char>(type.front()) < 0x80 && (type.front() | 0x20) != kind.front()) {
+        return false;
+    }
+    return EnumUtils::equalsIgnoreCase(type, kind);
+}
 
 bool contains(std::string_view type, std::string_view part) { return type.find(part) != std::string_view::npos; }
 

@@ -59,6 +59,8 @@ public:
         long long next = first;  // the first line of the range not yet accounted for
         int mergedFirst = first;
         int mergedLast = last;
+        // The first run met becomes the merged one, so that a merge allocates nothing.
+        Runs::node_type merged;
         while (run != runs_.end() && static_cast<long long>(run->first) <= static_cast<long long>(last) + 1) {
             if (run->first > next) {
                 consume(static_cast<int>(next), run->first - 1);
@@ -66,12 +68,22 @@ public:
             next = std::max(next, static_cast<long long>(run->second) + 1);
             mergedFirst = std::min(mergedFirst, run->first);
             mergedLast = std::max(mergedLast, run->second);
-            run = runs_.erase(run);
+            if (merged.empty()) {
+                merged = runs_.extract(run++);
+            } else {
+                run = runs_.erase(run);
+            }
         }
         if (next <= last) {
             consume(static_cast<int>(next), last);
         }
-        last_ = runs_.emplace(mergedFirst, mergedLast).first;
+        if (merged.empty()) {
+            last_ = runs_.emplace_hint(run, mergedFirst, mergedLast);
+        } else {
+            merged.key() = mergedFirst;
+            merged.mapped() = mergedLast;
+            last_ = runs_.insert(run, std::move(merged));
+        }
     }
 
     void clear() {
@@ -80,8 +92,10 @@ public:
     }
 
 private:
-    std::map<int, int> runs_;  // first line -> last line, disjoint and never adjacent
-    std::map<int, int>::iterator last_ = runs_.end();  // the run added to last, if any
+    using Runs = std::map<int, int>;
+
+    Runs runs_;  // first line -> last line, disjoint and never adjacent
+    Runs::iterator last_ = runs_.end();  // the run added to last, if any
 };
 
 }  // namespace quorvane::formats::ctc
