@@ -10,6 +10,7 @@
 #include <libxml/xmlerror.h>
 
 #include "foundation/xml/DoctypeHoldBack.hpp"
+#include "foundation/xml/ParserChunks.hpp"
 
 namespace quorvane::foundation::xml {
 
@@ -82,19 +83,18 @@ void LibXmlSession::run(const InputSource::Pieces& pieces) {
 
     // Once the parse has ended early, the reading of the input ends too.
     struct InputNoLongerRead {};
-    auto parse = [this](std::string_view text) {
-        for (std::size_t offset = 0; offset < text.size(); offset += CHUNK_SIZE) {
-            if (failure_ || stopped_) {
-                throw InputNoLongerRead();
-            }
-            std::size_t length = std::min(CHUNK_SIZE, text.size() - offset);
-            xmlParseChunk(ctxt_, text.data() + offset, static_cast<int>(length), 0);
+    auto parseChunk = [this](std::string_view chunk) {
+        if (failure_ || stopped_) {
+            throw InputNoLongerRead();
         }
+        xmlParseChunk(ctxt_, chunk.data(), static_cast<int>(chunk.size()), 0);
     };
     try {
         DoctypeHoldBack start;
-        pieces([&](std::string_view text) { parse(start.take(text)); });
-        parse(start.rest());
+        ParserChunks chunks(CHUNK_SIZE);
+        pieces([&](std::string_view text) { chunks.take(start.take(text), parseChunk); });
+        chunks.take(start.rest(), parseChunk);
+        chunks.finish(parseChunk);
     } catch (const InputNoLongerRead&) {
     } catch (...) {
         if (!failure_) {
