@@ -268,6 +268,21 @@ std::string CompactLines::toString() const {
     return text;
 }
 
+std::string CompactLines::toShownString() const {
+    std::string text;
+    int shown = 0;
+    for (int line : *this) {
+        if (shown == SHOWN_LINES) {
+            return text + ",... (" + std::to_string(size()) + " lines)";
+        }
+        if (shown++ != 0) {
+            text += ',';
+        }
+        text += std::to_string(line);
+    }
+    return text;
+}
+
 bool CompactLinesIterator::hasNext() const {
     return currentIndex_ < CompactLines::MAX_LINE && set_->nextLine(currentIndex_ + 1) >= 0;
 }

@@ -119,6 +119,15 @@ public:
     /** The lines in ascending order, joined by "," ("" for the empty set). */
     std::string toString() const;
 
+    /** Lines a set shows where it stands inside another value's text, such as an error message. */
+    static constexpr int SHOWN_LINES = 100000;
+    /**
+     * The text of toString for at most SHOWN_LINES lines; a larger set ends in ",... (N lines)".
+     * A report may name a range of two billion lines, and the message about a fault in its
+     * record would otherwise list every one of them.
+     */
+    std::string toShownString() const;
+
     /** Asks the processor to fetch the set's storage, ahead of a walk over many sets. */
     void prefetch() const {
         if (block_ != 0) {

@@ -191,9 +191,15 @@ constexpr auto descriptorOfBase() -> const TypeDescriptor* (*)() {
     return +[]() -> const TypeDescriptor* { return &typeDescriptor<BaseOf<T>>(); };
 }
 
+/** A value's text inside another's: its bounded form where it has one (toShownString), else toString. */
 template <class T>
 std::string textFormOf(const void* value) {
-    return static_cast<const T*>(value)->toString();
+    const T& typed = *static_cast<const T*>(value);
+    if constexpr (requires { typed.toShownString(); }) {
+        return typed.toShownString();
+    } else {
+        return typed.toString();
+    }
 }
 
 template <class Element>

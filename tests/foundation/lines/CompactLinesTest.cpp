@@ -492,4 +492,16 @@ TEST(CompactLinesTest, WorkInsideALongRunAgreesWithPageByPage) {
     EXPECT_EQ(runsOf(runs), runsOf(pages));
 }
 
+TEST(CompactLinesTest, ShownInsideOtherTextWithABoundedNumberOfLines) {
+    CompactLines few;
+    few.addRange(1, 3);
+    EXPECT_EQ(few.toShownString(), "1,2,3");
+
+    CompactLines huge;
+    huge.addRange(1, 2000000000);
+    std::string shown = huge.toShownString();
+    EXPECT_TRUE(shown.starts_with("1,2,3,"));
+    EXPECT_TRUE(shown.ends_with(",100000,... (2000000000 lines)")) << shown.substr(shown.size() - 40);
+}
+
 }  // namespace
