@@ -143,12 +143,12 @@ template <class T>
     JsonScalarConversions::mismatch(context, jsonTypeName<T>(), isObject ? "object" : "array");
 }
 
-/** The JSON fields of a record (its and its bases' fields that have a place in JSON), in order. */
 /** Whether JSON writes the text as it stands: printable ASCII without quote or backslash. */
 constexpr bool isPlainJsonText(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7e && c != '"' && c != '\\'; });
 }
 
+/** The JSON fields of a record (its and its bases' fields that have a place in JSON), in order. */
 template <class T>
 struct JsonRecordLayout {
     static constexpr const auto& ALL = reflect::ALL_FIELDS_BASE_FIRST<T>;
