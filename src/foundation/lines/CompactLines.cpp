@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -257,10 +258,17 @@ CompactLines::const_iterator CompactLines::end() const {
     return const_iterator(this, -1);
 }
 
-std::string CompactLines::toString() const {
+namespace {
+
+/** The first `limit` lines of a set joined by ","; a set with more ends in ",... (N lines)". */
+std::string joinedLines(const CompactLines& lines, int limit) {
     std::string text;
-    for (int line : *this) {
-        if (!text.empty()) {
+    int joined = 0;
+    for (int line : lines) {
+        if (joined == limit) {
+            return text + ",... (" + std::to_string(lines.size()) + " lines)";
+        }
+        if (joined++ != 0) {
             text += ',';
         }
         text += std::to_string(line);
@@ -268,19 +276,14 @@ std::string CompactLines::toString() const {
     return text;
 }
 
+}  // namespace
+
+std::string CompactLines::toString() const {
+    return joinedLines(*this, std::numeric_limits<int>::max());
+}
+
 std::string CompactLines::toShownString() const {
-    std::string text;
-    int shown = 0;
-    for (int line : *this) {
-        if (shown == SHOWN_LINES) {
-            return text + ",... (" + std::to_string(size()) + " lines)";
-        }
-        if (shown++ != 0) {
-            text += ',';
-        }
-        text += std::to_string(line);
-    }
-    return text;
+    return joinedLines(*this, SHOWN_LINES);
 }
 
 bool CompactLinesIterator::hasNext() const {
